@@ -1,0 +1,19 @@
+#include "error_box.h"
+
+#include "error_text.h"
+#include "windows1252.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace ventorel {
+
+void ShowErrorBox(QWidget* parent, std::string_view message)
+{
+    QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(QCoreApplication::applicationFilePath()),
+                    FromWindows1252(ErrorBoxText(message)), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace ventorel

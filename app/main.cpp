@@ -1,0 +1,21 @@
+#include "browser_engine.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QFile>
+
+int main(int argc, char** argv)
+{
+    // The program reads no command line: only its own name reaches Qt.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(qtArgc, argv);
+    if (const QString why = ventorel::BrowserEngineStartProblem(); !why.isEmpty()) {
+        ventorel::ReportStartFailure(why);
+        return 1;
+    }
+    // The folder of the executable file itself, where "ventorel.ini" lies.
+    ventorel::TForm1 form(QFile::encodeName(QCoreApplication::applicationDirPath() + u'/').toStdString());
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#include "station_settings.h"
+
+#include "profile_file.h"
+
+#include <algorithm>
+
+namespace ventorel {
+
+namespace {
+
+// Settings files written for the station's platform separate folders with "\".
+std::string WithForwardSlashes(std::string path)
+{
+    std::ranges::replace(path, '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+StationSettings ReadStationSettings(const std::string& programDirectory)
+{
+    const ProfileFile file = ProfileFile::Load(programDirectory + "ventorel.ini");
+    StationSettings settings;
+    settings.ServerAddress = file.value("serveur", "adresse", "");
+    settings.HistoryPath =
+        programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
+    settings.ImportCode = file.value("serveur", "codeimport", "");
+    return settings;
+}
+
+}  // namespace ventorel

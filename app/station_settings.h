@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace ventorel {
+
+// What "ventorel.ini" beside the program says, read once at start.
+// Texts are bytes as the file holds them (Windows-1252).
+struct StationSettings {
+    std::string ServerAddress;  // scheme and host, no trailing "/"
+    std::string HistoryPath;    // program directory + the "fichier" value
+    std::string ImportCode;     // access word of the import page: never shown
+};
+
+// `programDirectory` ends with "/". A missing file or key gives the defaults.
+StationSettings ReadStationSettings(const std::string& programDirectory);
+
+}  // namespace ventorel

@@ -1,0 +1,44 @@
+#include "observation_model.h"
+
+#include "app/windows1252.h"
+#include "load_history.h"
+
+namespace ventorel {
+
+void ObservationModel::reload(const std::string& historyPath, RegionalSeparators separators)
+{
+    beginResetModel();
+    struct EndReset {
+        ObservationModel* model;
+        ~EndReset() { model->endResetModel(); }
+    } endReset{this};
+    LoadHistory(table_, historyPath, separators);
+}
+
+int ObservationModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.rowCount() - 1;
+}
+
+int ObservationModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.columnCount() - 1;
+}
+
+QVariant ObservationModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    return FromWindows1252(table_.cell(index.column() + 1, index.row() + 1));
+}
+
+QVariant ObservationModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return FromWindows1252(table_.cell(section + 1, 0));
+    return QString();  // the heading column 0 is never written
+}
+
+}  // namespace ventorel

@@ -1,0 +1,58 @@
+#include "observation_table.h"
+
+namespace ventorel {
+
+namespace {
+
+// A little above the texts of a typical row, so that one reservation holds a load.
+constexpr std::size_t ExpectedRowBytes = 48;
+
+}  // namespace
+
+std::string_view ObservationTable::cell(int column, int row) const
+{
+    if (column < 1 || column > DataColumnCount || row < 0 || row >= rowCount_)
+        return {};
+    const auto cell = static_cast<std::size_t>(column - 1);
+    if (row == 0)
+        return hasHeaders_ ? Headers[cell] : std::string_view{};
+    const auto dataRow = static_cast<std::size_t>(row - 1);
+    if (dataRow >= rowStarts_.size())
+        return {};
+    const auto& ends = cellEnds_[dataRow];
+    const std::size_t begin = rowStarts_[dataRow] + (cell == 0 ? 0 : ends[cell - 1]);
+    const std::size_t end = rowStarts_[dataRow] + ends[cell];
+    return std::string_view(text_).substr(begin, end - begin);
+}
+
+void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRows)
+{
+    formatter_ = RowFormatter(separators);
+    hasHeaders_ = true;
+    rowCount_ = 1;
+    text_.clear();
+    rowStarts_.clear();
+    cellEnds_.clear();
+    text_.reserve(expectedRows * ExpectedRowBytes);
+    rowStarts_.reserve(expectedRows);
+    cellEnds_.reserve(expectedRows);
+}
+
+void ObservationTable::appendRow(const HistoryRecord& record)
+{
+    char row[MaxRowBytes];
+    std::array<std::uint8_t, DataColumnCount> ends;
+    const char* const end = formatter_.write(record, row, ends.data());
+    rowStarts_.push_back(text_.size());
+    cellEnds_.push_back(ends);
+    text_.append(row, static_cast<std::size_t>(end - row));
+    ++rowCount_;
+}
+
+std::size_t ObservationTable::memoryBytes() const
+{
+    return sizeof(*this) + text_.capacity() + rowStarts_.capacity() * sizeof(std::uint64_t) +
+           cellEnds_.capacity() * sizeof(cellEnds_[0]);
+}
+
+}  // namespace ventorel

@@ -1,0 +1,35 @@
+#include "regional_separators.h"
+
+#include "app/windows1252.h"
+
+namespace ventorel {
+
+namespace {
+
+char SingleByteOr(const QString& text, char fallback)
+{
+    if (text.size() != 1)
+        return fallback;
+    return ToWindows1252(text.front()).value_or(fallback);
+}
+
+QString DateSeparatorIn(const QString& format)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && !c.isSpace() && c.category() != QChar::Other_Format)
+            return QString(c);
+    }
+    return {};
+}
+
+}  // namespace
+
+RegionalSeparators SeparatorsOf(const QLocale& locale)
+{
+    RegionalSeparators separators;
+    separators.decimal = SingleByteOr(locale.decimalPoint(), '.');
+    separators.date = SingleByteOr(DateSeparatorIn(locale.dateFormat(QLocale::ShortFormat)), '/');
+    return separators;
+}
+
+}  // namespace ventorel

@@ -1,0 +1,105 @@
+#include "app/main_window.h"
+#include "app/web_browser.h"
+#include "support/test_files.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    std::unique_ptr<TForm1> startWith(const std::string& ini)
+    {
+        if (!ini.empty())
+            test::WriteFileBytes(folder.file("ventorel.ini"), ini);
+        auto form = std::make_unique<TForm1>(folder.path() + "/");
+        form->Timer1->stop();  // these tests look at the window, not at its uploads
+        form->show();
+        return form;
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
+{
+    const auto form = startWith("");
+    EXPECT_EQ(form->windowTitle(), "Form1");
+    EXPECT_EQ(form->size(), QSize(896, 466));
+    struct Control {
+        QWidget* widget;
+        QRect geometry;
+    };
+    for (const auto& [widget, geometry] : {Control{form->Label2, {120, 136, 31, 13}},
+                                           Control{form->Button1, {136, 40, 233, 25}},
+                                           Control{form->Button2, {128, 80, 241, 25}},
+                                           Control{form->WebBrowser1, {432, 8, 401, 233}},
+                                           Control{form->StringGrid1, {0, 248, 896, 218}}}) {
+        EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
+    }
+    EXPECT_EQ(form->Label1->pos(), QPoint(160, 136));
+    EXPECT_EQ(form->Label2->text(), "Fichier");
+    EXPECT_EQ(form->Button1->text(), "Sauvegarde fichier csv sur le disque dur ");
+    EXPECT_EQ(form->Button2->text(), "Envoi direct fichier _donnees.csv vers Serveur");
+    EXPECT_TRUE(form->WebBrowser1->url().isEmpty());
+}
+
+TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
+{
+    const auto form = startWith("");
+    form->resize(1200, 700);
+    EXPECT_EQ(form->StringGrid1->geometry(), QRect(0, 700 - 218, 1200, 218));
+}
+
+TEST_F(MainWindowTest, GridLooksLikeTheStationGrid)
+{
+    const auto form = startWith("");
+    const QTableView& grid = *form->StringGrid1;
+    EXPECT_EQ(grid.model()->rowCount(), 4);  // five rows, the first one the headings
+    EXPECT_EQ(grid.model()->columnCount(), 10);
+    EXPECT_EQ(grid.verticalHeader()->width(), 64);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 24);
+    EXPECT_EQ(grid.columnWidth(0), 171);
+    for (int column = 1; column < 10; ++column)
+        EXPECT_EQ(grid.columnWidth(column), 64);
+    EXPECT_EQ(grid.rowHeight(0), 24);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_TRUE(grid.showGrid());
+}
+
+TEST_F(MainWindowTest, TabOrderRunsFromThePaneToTheGridAndTheButtons)
+{
+    const auto form = startWith("");
+    const QList<QWidget*> controls{form->WebBrowser1, form->StringGrid1, form->Button1, form->Button2};
+    QList<QWidget*> order;
+    for (QWidget* w = form->WebBrowser1; order.size() < controls.size(); w = w->nextInFocusChain()) {
+        if (controls.contains(w) && !order.contains(w))
+            order.append(w);
+    }
+    EXPECT_EQ(order, controls);
+}
+
+TEST_F(MainWindowTest, Label1ShowsTheHistoryPathAsItIs)
+{
+    EXPECT_EQ(startWith("")->Label1->text().toStdString(), folder.path() + "/history.dat");
+    const auto form = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
+    EXPECT_EQ(form->Label1->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
+    EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
+    EXPECT_GE(form->Label1->width(), form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()));
+}
+
+TEST_F(MainWindowTest, UploadTimerStartsAtOneSecond)
+{
+    auto form = std::make_unique<TForm1>(folder.path() + "/");
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+}
+
+}  // namespace
+}  // namespace ventorel

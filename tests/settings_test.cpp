@@ -1,0 +1,82 @@
+#include "app/profile_file.h"
+#include "app/station_settings.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+struct ProfileCase {
+    const char* name;
+    std::string text;
+    std::string expected;  // value of [serveur] adresse, default "none"
+};
+
+TEST(ProfileFile, FollowsTheIniRules)
+{
+    const ProfileCase cases[] = {
+        {"plain", "[serveur]\nadresse=http://a\n", "http://a"},
+        {"names in any case", "[SERVEUR]\nAdresse=http://a\n", "http://a"},
+        {"white space trimmed", "  [ serveur ]  \r\n  adresse  =  http://a b  \r\n", "http://a b"},
+        {"CR LF lines", "[serveur]\r\nadresse=x\r\nfichier=y\r\n", "x"},
+        {"no final newline", "[serveur]\nadresse=x", "x"},
+        {"comment skipped", "[serveur]\n;adresse=hidden\nadresse=x\n", "x"},
+        {"first occurrence wins", "[serveur]\nadresse=first\nadresse=second\n", "first"},
+        {"first matching section only", "[serveur]\nfichier=y\n[autre]\n[serveur]\nadresse=x\n", "none"},
+        {"other section ignored", "[autre]\nadresse=x\n[serveur]\n", "none"},
+        {"key before any section", "adresse=x\n[serveur]\n", "none"},
+        {"empty value is not the default", "[serveur]\nadresse=\n", ""},
+        {"missing key gives the default", "[serveur]\nfichier=y\n", "none"},
+        {"bytes kept as they are", "[serveur]\nadresse=caf\xE9=1\n", "caf\xE9=1"},
+        {"empty file", "", "none"},
+    };
+    for (const ProfileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProfileFile::FromText(c.text).value("serveur", "adresse", "none"), c.expected);
+    }
+}
+
+TEST(ProfileFile, CutsValuesAt2047Bytes)
+{
+    const std::string value(5000, 'v');
+    const auto file = ProfileFile::FromText("[serveur]\nadresse=" + value + "\n");
+    EXPECT_EQ(file.value("serveur", "adresse", ""), value.substr(0, 2047));
+}
+
+class StationSettingsTest : public testing::Test {
+protected:
+    StationSettings readWith(const std::string& ini)
+    {
+        test::WriteFileBytes(folder.file("ventorel.ini"), ini);
+        return ReadStationSettings(folder.path() + "/");
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(StationSettingsTest, WithoutAFileUsesTheDefaults)
+{
+    const StationSettings settings = ReadStationSettings(folder.path() + "/");
+    EXPECT_EQ(settings.ServerAddress, "");
+    EXPECT_EQ(settings.HistoryPath, folder.path() + "/history.dat");
+    EXPECT_EQ(settings.ImportCode, "");
+}
+
+TEST_F(StationSettingsTest, ReadsTheThreeKeysOfTheServeurSection)
+{
+    const StationSettings settings =
+        readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n");
+    EXPECT_EQ(settings.ServerAddress, "http://127.0.0.1:8080");
+    EXPECT_EQ(settings.HistoryPath, folder.path() + "/station.dat");
+    EXPECT_EQ(settings.ImportCode, "s\xE9same & co");
+}
+
+TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)
+{
+    EXPECT_EQ(readWith("[serveur]\nfichier=data\\history.dat\n").HistoryPath, folder.path() + "/data/history.dat");
+    EXPECT_EQ(readWith("[serveur]\nfichier=\\history.dat\n").HistoryPath, folder.path() + "//history.dat");
+    EXPECT_EQ(readWith("[serveur]\nfichier=\n").HistoryPath, folder.path() + "/");
+}
+
+}  // namespace
+}  // namespace ventorel

@@ -1,0 +1,97 @@
+#include "reading_message.h"
+
+#include "form_encoding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ventorel {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// Figures this large never come from a sound cell; they are shown as unreadable.
+constexpr long double MaxRainFigure = 1e15L;
+
+}  // namespace
+
+double CellToNumber(std::string_view text, char decimalSeparator)
+{
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos)
+        return 0;
+    std::string number;
+    if (text[at] == '+' || text[at] == '-')
+        number += text[at++];
+    const std::size_t integerEnd = SkipDigits(text, at);
+    number.append(text.substr(at, integerEnd - at));
+    at = integerEnd;
+    bool anyDigit = !number.empty() && IsDigit(number.back());
+    if (at < text.size() && (text[at] == '.' || text[at] == decimalSeparator)) {
+        const std::size_t fractionEnd = SkipDigits(text, at + 1);
+        number += '.';
+        number.append(text.substr(at + 1, fractionEnd - at - 1));
+        anyDigit = anyDigit || fractionEnd > at + 1;
+        at = fractionEnd;
+    }
+    if (!anyDigit)
+        return 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        if (const std::size_t exponentEnd = SkipDigits(text, exponent); exponentEnd > exponent)
+            number.append(text.substr(at, exponentEnd - at));
+    }
+    // from_chars takes no "+" and ignores the C locale, which Qt sets from the environment.
+    const bool positiveSign = number.front() == '+';
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data() + positiveSign, number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    return value;
+}
+
+std::string DotsToCommas(std::string value)
+{
+    std::ranges::replace(value, '.', ',');
+    return value;
+}
+
+std::string OneDecimalText(long double value)
+{
+    value = std::fabs(value);
+    if (!(value < MaxRainFigure))
+        return std::string(UnreadableCellText);
+    // value = mantissa * 2^exponent exactly; hundredths = floor(100 * value)
+    // in integers decides the half-way case on the exact binary value.
+    int exponent = 0;
+    const long double fraction = std::frexp(value, &exponent);
+    const auto mantissa = static_cast<unsigned __int128>(std::ldexp(fraction, 64));
+    const int shift = 64 - exponent;
+    const unsigned __int128 hundredths = shift >= 128 ? 0 : (mantissa * 100) >> shift;
+    const auto tenths = static_cast<std::uint64_t>(hundredths / 10 + (hundredths % 10 >= 5 ? 1 : 0));
+    return std::to_string(tenths / 10) + '.' + static_cast<char>('0' + tenths % 10);
+}
+
+std::string BuildReadingMessage(const ObservationTable& table, char decimalSeparator)
+{
+    const int last = table.rowCount() - 1;
+    const auto field = [&](int column) { return FormEncode(table.cell(column, last)); };
+    const double lastRain = CellToNumber(table.cell(5, last), decimalSeparator);
+    const double rainBefore = CellToNumber(table.cell(5, last - 1), decimalSeparator);
+    const long double change = static_cast<long double>(lastRain) - static_cast<long double>(rainBefore);
+    return "da=" + field(1) + "&he=" + "&pr=" + field(2) + "&t=" + field(7) + "&hu=" + field(9) +
+           "&v=" + field(3) + "&di=" + field(4) + "&pl=" + FormEncode(DotsToCommas(OneDecimalText(change)));
+}
+
+}  // namespace ventorel
