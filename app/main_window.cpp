@@ -58,6 +58,10 @@ void TForm1::placeControls()
 {
     setWindowTitle(QStringLiteral("Form1"));
     setGeometry(ClientArea);
+    // The station's font is not on Linux: prefer faces of about its width.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans Condensed")});
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
@@ -67,6 +71,7 @@ void TForm1::placeControls()
     setAutoFillBackground(true);
 
     Label2->setGeometry(120, 136, 31, 13);
+    Label2->adjustSize();  // labels are sized to their text, in whatever font stands in
     Label1->setGeometry(160, 136, 32, 13);
     Label1->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
     Button1->setGeometry(136, 40, 233, 25);

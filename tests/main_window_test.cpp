@@ -35,13 +35,17 @@ TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
         QWidget* widget;
         QRect geometry;
     };
-    for (const auto& [widget, geometry] : {Control{form->Label2, {120, 136, 31, 13}},
-                                           Control{form->Button1, {136, 40, 233, 25}},
+    for (const auto& [widget, geometry] : {Control{form->Button1, {136, 40, 233, 25}},
                                            Control{form->Button2, {128, 80, 241, 25}},
                                            Control{form->WebBrowser1, {432, 8, 401, 233}},
                                            Control{form->StringGrid1, {0, 248, 896, 218}}}) {
         EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
     }
+    for (const QLabel* label : {form->Label2, form->Label1}) {
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(label->height(), 13);
+    }
+    EXPECT_EQ(form->Label2->pos(), QPoint(120, 136));
     EXPECT_EQ(form->Label1->pos(), QPoint(160, 136));
     EXPECT_EQ(form->Label2->text(), "Fichier");
     EXPECT_EQ(form->Button1->text(), "Sauvegarde fichier csv sur le disque dur ");
@@ -91,7 +95,6 @@ TEST_F(MainWindowTest, Label1ShowsTheHistoryPathAsItIs)
     const auto form = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
     EXPECT_EQ(form->Label1->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
     EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
-    EXPECT_GE(form->Label1->width(), form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()));
 }
 
 TEST_F(MainWindowTest, UploadTimerStartsAtOneSecond)
