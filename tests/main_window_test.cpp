@@ -1,7 +1,11 @@
 #include "app/main_window.h"
+#include "app/windows1252.h"
 #include "app/web_browser.h"
+#include "scripts/history_generator.h"
+#include "support/records.h"
 #include "support/test_files.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +106,45 @@ TEST_F(MainWindowTest, UploadTimerStartsAtOneSecond)
     auto form = std::make_unique<TForm1>(folder.path() + "/");
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 1000);
+}
+
+TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
+{
+    WriteHistoryFile(folder.file("history.dat"), RealisticHistory(300));
+    const auto form = startWith("");
+    form->Timer1Timer();
+    const QAbstractItemModel& model = *form->StringGrid1->model();
+    ASSERT_EQ(model.rowCount(), 300);
+    const ObservationTable& table = form->observations().table();
+    for (const int row : {0, 150, 299}) {
+        for (int column = 0; column < 10; ++column) {
+            EXPECT_EQ(model.data(model.index(row, column)).toString().toStdString(),
+                      FromWindows1252(table.cell(column + 1, row + 1)).toStdString());
+        }
+    }
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Pression");
+    EXPECT_EQ(form->StringGrid1->columnWidth(0), 171) << "the date column keeps its width after a load";
+}
+
+TEST_F(MainWindowTest, SaveWritesTheChosenFileAndMovesTheCurrentFolder)
+{
+    const QString startFolder = QDir::currentPath();
+    WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
+    const auto form = startWith("");
+    form->Timer1Timer();
+    test::TempFolder target;
+    form->askSaveFileName = [&] { return QString::fromStdString(target.file("relev\xC3\xA9s")); };
+    form->Button1->click();
+    const std::string expected = "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;"
+                                 "Temp exterieur;Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n"
+                                 "2004/05/17 \xE0  14h05 ;1013";
+    EXPECT_TRUE(test::ReadFileBytes(target.file("relev\xC3\xA9s")).starts_with(expected));
+    EXPECT_EQ(QDir::currentPath().toStdString(), target.path());
+
+    form->askSaveFileName = [] { return QString(); };  // the user cancels
+    QDir::setCurrent(startFolder);
+    form->Button1->click();
+    EXPECT_EQ(QDir::currentPath(), startFolder);
 }
 
 }  // namespace

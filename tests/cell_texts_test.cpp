@@ -1,0 +1,201 @@
+#include "station/cell_texts.h"
+#include "station/observation_table.h"
+#include "support/records.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+using test::ExampleRecord;
+
+// The nine cells of each record loaded in one go, oldest first.
+std::vector<std::vector<std::string>> RowsOf(const std::vector<HistoryRecord>& records,
+                                             RegionalSeparators separators)
+{
+    ObservationTable table;
+    table.startLoad(separators, records.size());
+    for (const HistoryRecord& r : records)
+        table.appendRow(r);
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        auto& cells = rows.emplace_back();
+        for (int column = 1; column <= 9; ++column)
+            cells.emplace_back(table.cell(column, row));
+    }
+    return rows;
+}
+
+std::string CellOf(const HistoryRecord& record, int column, char decimal = ',')
+{
+    return RowsOf({record}, {decimal, '/'}).front().at(static_cast<std::size_t>(column - 1));
+}
+
+TEST(CellTexts, WorkedExampleRowUnderBothDecimalSeparators)
+{
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(RowsOf({ExampleRecord()}, {',', '/'}).front(),
+              (Row{"2004/05/17 \xE0  14h05 ", "1013,2", "3,2", "NNE", "0,3", "21,5", "12,4", "45", "65"}));
+    EXPECT_EQ(RowsOf({ExampleRecord()}, {'.', '.'}).front(),
+              (Row{"2004.05.17 \xE0  14h05 ", "1013.2", "3.2", "NNE", "0.3", "21.5", "12.4", "45", "65"}));
+}
+
+TEST(CellTexts, ScaledFiguresFollowTheExtendedPrecisionRules)
+{
+    struct Case {
+        const char* what;
+        HistoryRecord record;
+        int column;
+        std::string comma, point;
+    };
+    const auto with = [](auto setter) {
+        HistoryRecord record = ExampleRecord();
+        setter(record);
+        return record;
+    };
+    const Case cases[] = {
+        {"21.2 added, then rounded", with([](auto& x) { x.pressure = 992.1f; }), 2, "1013,3", "1013.3"},
+        {"pressure on a whole hPa", with([](auto& x) { x.pressure = 991.8f; }), 2, "1013", "1013"},
+        {"half to even, down", with([](auto& x) { x.outdoorTemperature = 20.25f; }), 7, "20,2", "20.2"},
+        {"half to even, up", with([](auto& x) { x.outdoorTemperature = 20.75f; }), 7, "20,8", "20.8"},
+        {"half to even, negative", with([](auto& x) { x.indoorTemperature = -0.25f; }), 6, "-0,2", "-0.2"},
+        {"negative tenths", with([](auto& x) { x.indoorTemperature = -0.3f; }), 6, "-0,3", "-0.3"},
+        {"zero", with([](auto& x) { x.outdoorTemperature = 0.0f; }), 7, "0", "0"},
+        {"negative zero", with([](auto& x) { x.outdoorTemperature = -0.04f; }), 7, "0", "0"},
+        {"wind just below 0.7 truncates", with([](auto& x) { x.windSpeed = 0.7f; }), 3, "0,6", "0.6"},
+        {"wind just below 12.7 truncates", with([](auto& x) { x.windSpeed = 12.7f; }), 3, "12,6", "12.6"},
+        {"wind just above 3.2 stays", with([](auto& x) { x.windSpeed = 3.2f; }), 3, "3,2", "3.2"},
+        {"humidity 0", with([](auto& x) { x.indoorHumidity = 0; }), 8, "0", "0"},
+        {"humidity 65535", with([](auto& x) { x.outdoorHumidity = 65535; }), 9, "65535", "65535"},
+        {"large sound figure", with([](auto& x) { x.windSpeed = 99999990000000.0f; }), 3, "99999991988224", "99999991988224"},
+        {"figure beyond 10^15 tenths", with([](auto& x) { x.windSpeed = 1e14f; }), 3, "?", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CellOf(c.record, c.column, ','), c.comma);
+        EXPECT_EQ(CellOf(c.record, c.column, '.'), c.point);
+    }
+}
+
+TEST(CellTexts, RoundingAndTruncationAtTheBoundaries)
+{
+    struct Case {
+        long double value;
+        std::optional<std::int64_t> rounded, truncated;
+    };
+    const auto nan = std::numeric_limits<long double>::quiet_NaN();
+    const auto inf = std::numeric_limits<long double>::infinity();
+    const Case cases[] = {
+        {0.25L, 2, 2},          {0.75L, 8, 7},           {-0.25L, -2, -2},       {-0.75L, -8, -7},
+        {0.125L, 1, 1},         {1.375L, 14, 13},        {-2.625L, -26, -26},    {-1.99L, -20, -19},
+        {99999999999999.9L, 999999999999999, 999999999999999},
+        {99999999999999.96L, std::nullopt, 999999999999999},
+        {1e14L, std::nullopt, std::nullopt},
+        {-1e14L, std::nullopt, std::nullopt},
+        {nan, std::nullopt, std::nullopt},      {inf, std::nullopt, std::nullopt},
+        {-inf, std::nullopt, std::nullopt},     {1e300L, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundedTenths(c.value), c.rounded) << static_cast<double>(c.value);
+        EXPECT_EQ(TruncatedTenths(c.value), c.truncated) << static_cast<double>(c.value);
+    }
+}
+
+TEST(CellTexts, TenthsTextIsTheShortestPlainForm)
+{
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {10132, "1013,2"}, {10130, "1013"}, {-3, "-0,3"}, {5, "0,5"}, {0, "0"}, {-130, "-13"},
+        {999999999999999, "99999999999999,9"}, {-999999999999999, "-99999999999999,9"},
+    };
+    for (const auto& [tenths, text] : cases)
+        EXPECT_EQ(TenthsText(tenths, ','), text);
+}
+
+TEST(CellTexts, StationTimeDropsTheSecondsAndKeepsTheSeparator)
+{
+    const std::tuple<std::uint32_t, char, std::string> cases[] = {
+        {test::ExampleTime, '/', "2004/05/17 \xE0  14h05 "},
+        {test::ExampleTime, '.', "2004.05.17 \xE0  14h05 "},
+        {4294967295u, '/', "2036/02/07 \xE0  06h28 "},
+        {0, '/', "1900/01/01 \xE0  00h00 "},
+        {86399, '-', "1900-01-01 \xE0  23h59 "},
+        {5097600u, '/', "1900/03/01 \xE0  00h00 "},     // 1900 is not a leap year
+        {3160771200u, '/', "2000/02/29 \xE0  00h00 "},  // 2000 is
+    };
+    for (const auto& [seconds, separator, text] : cases) {
+        EXPECT_EQ(FormatStationTime(seconds, separator), text) << seconds;
+        EXPECT_EQ(text.size(), 20u);
+    }
+}
+
+TEST(CellTexts, RainRuleShowsTheRainSinceTheRowBefore)
+{
+    std::vector<HistoryRecord> records;
+    for (const float total : {12.6f, 12.7f, 12.8f, 13.0f, 13.1f, 13.1f, 0.0f, 0.2f})
+        records.push_back(test::WithRain(total));
+    std::vector<std::string> rain;
+    for (const auto& row : RowsOf(records, {',', '/'}))
+        rain.push_back(row[4]);
+    EXPECT_EQ(rain, (std::vector<std::string>{"12,6", "0", "0,2", "0,1", "0,1", "0", "-13", "0,2"}));
+}
+
+TEST(CellTexts, DamagedFieldsShowAsUnreadableAndSpareTheRestOfTheRow)
+{
+    HistoryRecord damaged = ExampleRecord();
+    damaged.pressure = test::NaN;
+    damaged.windSpeed = test::Infinity;
+    damaged.windDirection = 16;
+    damaged.indoorTemperature = 1e30f;
+    damaged.outdoorTemperature = -test::Infinity;
+    EXPECT_EQ(RowsOf({damaged}, {',', '/'}).front(),
+              (std::vector<std::string>{"2004/05/17 \xE0  14h05 ", "?", "?", "?", "0,3", "?", "?", "45", "65"}));
+
+    for (const std::int32_t code : {-1, 16, INT32_MIN, INT32_MAX}) {
+        HistoryRecord r = ExampleRecord();
+        r.windDirection = code;
+        EXPECT_EQ(CellOf(r, 4), "?") << code;
+    }
+    for (std::int32_t code = 0; code < 16; ++code) {
+        HistoryRecord r = ExampleRecord();
+        r.windDirection = code;
+        EXPECT_EQ(CellOf(r, 4), DirectionNames[static_cast<std::size_t>(code)]);
+    }
+}
+
+TEST(CellTexts, ADamagedGaugeTotalLeavesTheRainRuleOnTheLastSoundTotal)
+{
+    std::vector<HistoryRecord> records;
+    for (const float total : {12.6f, test::NaN, 12.8f, 1e20f, 13.0f, -test::Infinity, 13.0f})
+        records.push_back(test::WithRain(total));
+    std::vector<std::string> rain;
+    for (const auto& row : RowsOf(records, {',', '/'}))
+        rain.push_back(row[4]);
+    EXPECT_EQ(rain, (std::vector<std::string>{"12,6", "?", "0,2", "?", "0,1", "?", "0"}));
+}
+
+TEST(RegionalSeparators, TakesTheLocaleDecimalPointAndDateSeparator)
+{
+    struct Case {
+        QLocale locale;
+        char decimal, date;
+    };
+    for (const Case& c : {Case{QLocale::c(), '.', '/'}, Case{QLocale(QLocale::French, QLocale::France), ',', '/'},
+                          Case{QLocale(QLocale::German, QLocale::Germany), ',', '.'},
+                          Case{QLocale(QLocale::English, QLocale::UnitedStates), '.', '/'},
+                          Case{QLocale(QLocale::Dutch, QLocale::Netherlands), ',', '-'}}) {
+        const RegionalSeparators separators = SeparatorsOf(c.locale);
+        EXPECT_EQ(separators.decimal, c.decimal) << c.locale.name().toStdString();
+        EXPECT_EQ(separators.date, c.date) << c.locale.name().toStdString();
+    }
+}
+
+TEST(RegionalSeparators, FallsBackWhenTheSeparatorIsNotOneWindows1252Byte)
+{
+    // Arabic writes its own decimal point, which the code page lacks.
+    const RegionalSeparators arabic = SeparatorsOf(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(arabic.decimal, '.');
+}
+
+}  // namespace
+}  // namespace ventorel

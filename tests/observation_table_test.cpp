@@ -1,0 +1,121 @@
+#include "app/in_out_error.h"
+#include "scripts/history_generator.h"
+#include "station/load_history.h"
+#include "station/observation_model.h"
+#include "support/records.h"
+#include "support/test_files.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+constexpr RegionalSeparators French{',', '/'};
+
+class ObservationTableTest : public testing::Test {
+protected:
+    std::string historyWith(const std::vector<HistoryRecord>& records, const std::string& name = "history.dat")
+    {
+        WriteHistoryFile(folder.file(name), records);
+        return folder.file(name);
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(ObservationTableTest, StartsWithFiveEmptyRows)
+{
+    const ObservationTable table;
+    EXPECT_EQ(table.rowCount(), 5);
+    EXPECT_EQ(table.columnCount(), 11);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 11; ++column)
+            EXPECT_EQ(table.cell(column, row), "");
+    }
+}
+
+TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
+{
+    ObservationTable table;
+    LoadHistory(table, historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
+    ASSERT_EQ(table.rowCount(), 3);
+    const std::vector<std::string> headers{"", "Date", "Pression", "Vitesse Vent", "Direction", "Pluviom\xE9trie",
+                                           "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure",
+                                           "Humidit\xE9 exterieure", ""};
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(table.cell(column, 0), headers[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(table.cell(1, 1), "2004/05/17 \xE0  14h05 ");
+    EXPECT_EQ(table.cell(5, 2), "0,2");
+    for (const int row : {1, 2}) {
+        EXPECT_EQ(table.cell(0, row), "");
+        EXPECT_EQ(table.cell(10, row), "");
+    }
+    EXPECT_EQ(table.cell(1, 3), "") << "no row past the row count";
+}
+
+TEST_F(ObservationTableTest, AShorterLoadDropsTheRowsBeyondIt)
+{
+    ObservationTable table;
+    LoadHistory(table, historyWith(RealisticHistory(50)), French);
+    ASSERT_EQ(table.rowCount(), 51);
+    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cell(2, 1), "1013,2");
+    EXPECT_EQ(table.cell(2, 2), "");
+}
+
+TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
+{
+    ObservationTable table;
+    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    test::WriteFileBytes(folder.file("empty.dat"), "");
+    for (const auto& [path, code] : {std::pair{folder.file("missing.dat"), 2}, std::pair{folder.file("empty.dat"), 100}}) {
+        try {
+            LoadHistory(table, path, French);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.code(), code);
+        }
+        EXPECT_EQ(table.rowCount(), 2);
+        EXPECT_EQ(table.cell(2, 1), "1013,2");
+    }
+
+    ObservationTable neverLoaded;
+    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("missing.dat"), French), EInOutError);
+    EXPECT_EQ(neverLoaded.rowCount(), 5);
+    EXPECT_EQ(neverLoaded.cell(1, 0), "");
+}
+
+TEST_F(ObservationTableTest, HasNoRowLimitOfItsOwn)
+{
+    constexpr int Records = 1'048'575 + 25;
+    ObservationTable table;
+    LoadHistory(table, historyWith(RealisticHistory(Records)), French);
+    EXPECT_EQ(table.rowCount(), Records + 1);
+    EXPECT_FALSE(table.cell(1, Records).empty());
+}
+
+TEST_F(ObservationTableTest, ModelShowsTheTableWithItsHeadingsAsHeaders)
+{
+    ObservationModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 10);
+
+    model.reload(historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), u"Pluviom\u00E9trie");
+    EXPECT_EQ(model.headerData(9, Qt::Horizontal).toString(), "");
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "");
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"2004/05/17 \u00E0  14h05 ");
+    EXPECT_EQ(model.data(model.index(1, 4)).toString(), "0,2");
+
+    EXPECT_THROW(model.reload(folder.file("missing.dat"), French), EInOutError);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.reload(historyWith(RealisticHistory(30)), French);
+    EXPECT_EQ(model.rowCount(), 30);
+}
+
+}  // namespace
+}  // namespace ventorel
