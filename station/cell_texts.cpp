@@ -11,12 +11,17 @@ namespace {
 constexpr long double MaxSoundTenths = 1e15L;
 constexpr long double PressureOffset = 21.2L;
 
-std::optional<std::int64_t> SoundTenths(long double whole)
+// `tenths` toward zero as an integer, or nothing past a sound reading.
+template <typename Float>
+std::optional<std::int64_t> SoundTenths(Float tenths)
 {
     // Also refuses NaN: every comparison with it is false.
-    if (!(std::fabs(whole) < MaxSoundTenths))
+    if (!(std::fabs(tenths) < static_cast<Float>(MaxSoundTenths)))
         return std::nullopt;
-    return static_cast<std::int64_t>(whole);
+    // Callers pass whole numbers in extended precision; below 10^15 they are
+    // exact as doubles, whose conversion needs no change of the x87 control
+    // word (that costs more than all the rest of a row).
+    return static_cast<std::int64_t>(static_cast<double>(tenths));
 }
 
 char* WriteText(char* out, std::string_view text)
@@ -94,12 +99,30 @@ char* WriteStationTime(char* out, std::uint32_t seconds, char dateSeparator)
 
 std::optional<std::int64_t> RoundedTenths(long double value)
 {
-    return SoundTenths(std::nearbyint(value * 10));
+    // rint rounds half to even under the default rounding mode, like nearbyint,
+    // but inlines to one instruction where glibc's nearbyintl costs ~200 ns.
+    return SoundTenths(std::rint(value * 10));
 }
 
 std::optional<std::int64_t> TruncatedTenths(long double value)
 {
-    return SoundTenths(std::trunc(value * 10));
+    const long double tenths = value * 10;
+    // Toward zero from the nearest whole number, for the same reason.
+    long double whole = std::rint(tenths);
+    if (std::fabs(whole) > std::fabs(tenths))
+        whole -= std::copysign(1.0L, tenths);
+    return SoundTenths(whole);
+}
+
+std::optional<std::int64_t> RoundedTenths(float value)
+{
+    const double tenths = static_cast<double>(value) * 10;
+    return SoundTenths(std::rint(tenths));
+}
+
+std::optional<std::int64_t> TruncatedTenths(float value)
+{
+    return SoundTenths(static_cast<double>(value) * 10);
 }
 
 std::string TenthsText(std::int64_t tenths, char decimalSeparator)
@@ -119,7 +142,7 @@ char* RowFormatter::writeRain(float total, char* out)
     const long double widened = total;
     out = WriteTenthsOrUnreadable(out, TruncatedTenths(widened - previous_), separators_.decimal);
     // A damaged total leaves `previous` at the last sound one.
-    if (const auto totalTenths = TruncatedTenths(widened))
+    if (const auto totalTenths = TruncatedTenths(total))
         previous_ = static_cast<double>(static_cast<long double>(*totalTenths) / 10);
     return out;
 }
@@ -128,7 +151,10 @@ char* RowFormatter::write(const HistoryRecord& r, char* out, std::uint8_t* cellE
 {
     const char* const start = out;
     const char point = separators_.decimal;
-    const auto endCell = [&](int cell) { cellEnds[cell] = static_cast<std::uint8_t>(out - start); };
+    const auto endCell = [&](int cell) {
+        cellEnds[cell] = static_cast<std::uint8_t>(out - start);
+        *out++ = CellTerminator;
+    };
 
     out = WriteStationTime(out, r.timeStamp, separators_.date);
     endCell(0);

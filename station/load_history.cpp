@@ -28,6 +28,7 @@ void LoadHistory(ObservationTable& table, const std::string& path, RegionalSepar
         }
         table.appendRow(record);
     });
+    table.finishLoad();
 }
 
 }  // namespace ventorel

@@ -5,7 +5,7 @@ namespace ventorel {
 namespace {
 
 // A little above the texts of a typical row, so that one reservation holds a load.
-constexpr std::size_t ExpectedRowBytes = 48;
+constexpr std::size_t ExpectedRowBytes = 64;
 
 }  // namespace
 
@@ -16,13 +16,19 @@ std::string_view ObservationTable::cell(int column, int row) const
     const auto cell = static_cast<std::size_t>(column - 1);
     if (row == 0)
         return hasHeaders_ ? Headers[cell] : std::string_view{};
-    const auto dataRow = static_cast<std::size_t>(row - 1);
-    if (dataRow >= rowStarts_.size())
+    const auto texts = loadedRow(row);
+    if (!texts)
         return {};
-    const auto& ends = cellEnds_[dataRow];
-    const std::size_t begin = rowStarts_[dataRow] + (cell == 0 ? 0 : ends[cell - 1]);
-    const std::size_t end = rowStarts_[dataRow] + ends[cell];
-    return std::string_view(text_).substr(begin, end - begin);
+    const std::size_t begin = cell == 0 ? 0 : texts->cellEnds[cell - 1] + 1u;  // past its terminator
+    return {texts->text + begin, texts->cellEnds[cell] - begin};
+}
+
+std::optional<ObservationTable::RowTexts> ObservationTable::loadedRow(int row) const
+{
+    const auto dataRow = static_cast<std::size_t>(row) - 1;
+    if (row < 1 || row >= rowCount_ || dataRow >= rowStarts_.size())
+        return std::nullopt;
+    return RowTexts{text_.data() + rowStarts_[dataRow], cellEnds_[dataRow]};
 }
 
 void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRows)
@@ -47,6 +53,13 @@ void ObservationTable::appendRow(const HistoryRecord& record)
     cellEnds_.push_back(ends);
     text_.append(row, static_cast<std::size_t>(end - row));
     ++rowCount_;
+}
+
+void ObservationTable::finishLoad()
+{
+    // Rows longer than expected made the arena grow by doubling.
+    if (text_.capacity() > text_.size() + text_.size() / 4)
+        text_.shrink_to_fit();
 }
 
 std::size_t ObservationTable::memoryBytes() const

@@ -3,6 +3,7 @@
 #include "cell_texts.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,9 @@ namespace ventorel {
 // history record per row from row 1. Columns 0 and 10 are always empty.
 // Before the first load it has five empty rows and no headers.
 //
-// The texts of one load live in one arena, row after row, with a start offset
-// per row and the end of each of its nine cells; a load reuses the capacity
-// of the one before.
+// The texts of one load live in one arena, row after row, each cell followed
+// by CellTerminator, with a start offset per row and the end of each of its
+// nine cells; a load reuses the capacity of the one before.
 class ObservationTable {
 public:
     static constexpr int ColumnCount = 11;
@@ -30,10 +31,21 @@ public:
     int columnCount() const { return ColumnCount; }
     std::string_view cell(int column, int row) const;
 
-    // A load: startLoad(), then appendRow() per record. Headers appear with
+    // The nine texts of a loaded record's row (columns 1 to 9), each followed
+    // by CellTerminator, with the end of each text; nothing for the header
+    // row or an empty row.
+    struct RowTexts {
+        const char* text;
+        const std::array<std::uint8_t, DataColumnCount>& cellEnds;
+    };
+    std::optional<RowTexts> loadedRow(int row) const;
+
+    // A load: startLoad(), appendRow() per record, finishLoad(). Headers appear with
     // the first load and the row count becomes the records loaded plus one.
     void startLoad(RegionalSeparators separators, std::size_t expectedRows);
     void appendRow(const HistoryRecord& record);
+    // Gives back what the reservation of startLoad() overestimated.
+    void finishLoad();
 
     std::size_t memoryBytes() const;
 

@@ -14,24 +14,27 @@ namespace ventorel {
 
 namespace {
 
-// Collects lines and hands them to the file in large writes.
+// Lines go straight into a large buffer that is handed to the file in few writes.
 class BufferedFileWriter {
 public:
+    static constexpr std::size_t Capacity = 1 << 20;
+
     BufferedFileWriter(int fd, const std::string& path) : fd_(fd), path_(path) {}
 
-    void append(std::string_view bytes)
+    // Room for `bytes` more, flushing first when the buffer lacks it.
+    char* reserve(std::size_t bytes)
     {
-        if (bytes.size() > sizeof(buffer_) - used_)
+        if (bytes > Capacity - used_)
             flush();
-        std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
+        return buffer_.get() + used_;
     }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     void flush()
     {
         std::size_t done = 0;
         while (done < used_) {
-            const ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -45,24 +48,36 @@ private:
     int fd_;
     const std::string& path_;
     std::size_t used_ = 0;
-    char buffer_[64 * 1024];
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Capacity);
 };
 
-// One line is far below the buffer: at most ten cells of MaxCellBytes, or headers.
+// Ten cells, each at most a header or MaxCellBytes, their semicolons and CR LF.
 constexpr std::size_t MaxLineBytes = 512;
 
-std::size_t LineInto(const ObservationTable& table, int row, char* line)
+char* WriteCell(char* out, std::string_view text)
 {
-    char* out = line;
-    for (int column = 1; column < table.columnCount(); ++column) {
-        const std::string_view cell = table.cell(column, row);
-        std::memcpy(out, cell.data(), cell.size());
-        out += cell.size();
-        *out++ = ';';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = ';';
+    return out;
+}
+
+char* WriteLine(const ObservationTable& table, int row, char* out)
+{
+    if (const auto texts = table.loadedRow(row)) {
+        // The common case, a million times over: a stored row is already its
+        // nine cells with their semicolons.
+        static_assert(CellTerminator == ';');
+        const std::size_t length = texts->cellEnds.back() + 1u;
+        std::memcpy(out, texts->text, length);
+        out = WriteCell(out + length, table.cell(10, row));
+    } else {
+        for (int column = 1; column < table.columnCount(); ++column)
+            out = WriteCell(out, table.cell(column, row));
     }
     *out++ = '\r';
     *out++ = '\n';
-    return static_cast<std::size_t>(out - line);
+    return out;
 }
 
 }  // namespace
@@ -70,11 +85,10 @@ std::size_t LineInto(const ObservationTable& table, int row, char* line)
 void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, int firstRow)
 {
     UniqueFd file = OpenOrThrow(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    auto writer = std::make_unique<BufferedFileWriter>(file.get(), fileName);
-    char line[MaxLineBytes];
+    BufferedFileWriter writer(file.get(), fileName);
     for (int row = std::max(firstRow, 0); row < table.rowCount(); ++row)
-        writer->append({line, LineInto(table, row, line)});
-    writer->flush();
+        writer.commit(WriteLine(table, row, writer.reserve(MaxLineBytes)));
+    writer.flush();
     file.closeOrThrow(fileName);
 }
 

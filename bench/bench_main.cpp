@@ -1,0 +1,140 @@
+// Speed and memory of the load and the export at up to a million records,
+// each beside the baseline it is measured against.
+#include "scripts/history_generator.h"
+#include "station/cell_texts.h"
+#include "station/load_history.h"
+#include "upload/csv_export.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace ventorel {
+namespace {
+
+constexpr RegionalSeparators French{',', '/'};
+
+// Realistic history files of the project's own generator, written once per run.
+class BenchFiles {
+public:
+    BenchFiles()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ventorel-bench-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp failed");
+    }
+    ~BenchFiles() { std::filesystem::remove_all(folder_); }
+
+    std::string history(std::int64_t records)
+    {
+        auto& path = histories_[records];
+        if (path.empty()) {
+            path = folder_ + "/history-" + std::to_string(records) + ".dat";
+            WriteHistoryFile(path, RealisticHistory(static_cast<std::size_t>(records)));
+        }
+        return path;
+    }
+    std::string output() const { return folder_ + "/out.csv"; }
+
+private:
+    std::string folder_;
+    std::map<std::int64_t, std::string> histories_;
+};
+
+BenchFiles& Files()
+{
+    static BenchFiles files;
+    return files;
+}
+
+void ReportRecords(benchmark::State& state, std::int64_t records)
+{
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["records"] = static_cast<double>(records);
+}
+
+// The floor for a load: read the file in blocks and format the same nine texts into one buffer.
+void BM_TightLoopBaseline(benchmark::State& state)
+{
+    const std::string path = Files().history(state.range(0));
+    std::vector<unsigned char> block(HistoryRecordSize * 1820);
+    std::vector<char> texts(static_cast<std::size_t>(state.range(0)) * 48 + MaxRowBytes);
+    std::uint8_t ends[DataColumnCount];
+    for (auto _ : state) {
+        RowFormatter formatter(French);
+        char* out = texts.data();
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ssize_t n;
+        while ((n = ::read(fd, block.data(), block.size())) > 0) {
+            for (ssize_t at = 0; at + 36 <= n && out + MaxRowBytes <= texts.data() + texts.size(); at += 36)
+                out = formatter.write(DecodeHistoryRecord(block.data() + at), out, ends);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(out);
+    }
+    ReportRecords(state, state.range(0));
+}
+BENCHMARK(BM_TightLoopBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+// Every load into the same table, as the upload timer does: capacity is reused.
+void BM_LoadHistory(benchmark::State& state)
+{
+    const std::string path = Files().history(state.range(0));
+    ObservationTable table;
+    for (auto _ : state)
+        LoadHistory(table, path, French);
+    ReportRecords(state, state.range(0));
+    state.counters["table_MB"] = static_cast<double>(table.memoryBytes()) / 1e6;
+}
+BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+// The first load, into a new table.
+void BM_LoadHistoryIntoNewTable(benchmark::State& state)
+{
+    const std::string path = Files().history(state.range(0));
+    for (auto _ : state) {
+        ObservationTable table;
+        LoadHistory(table, path, French);
+        benchmark::DoNotOptimize(table.rowCount());
+    }
+    ReportRecords(state, state.range(0));
+}
+BENCHMARK(BM_LoadHistoryIntoNewTable)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGridAsCsv(benchmark::State& state)
+{
+    ObservationTable table;
+    LoadHistory(table, Files().history(state.range(0)), French);
+    for (auto _ : state)
+        SaveGridAsCsv(table, Files().output(), 0);
+    ReportRecords(state, state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(Files().output())));
+}
+BENCHMARK(BM_SaveGridAsCsv)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+// The floor for an export: the same bytes, created and written with one write().
+void BM_SingleWriteBaseline(benchmark::State& state)
+{
+    ObservationTable table;
+    LoadHistory(table, Files().history(state.range(0)), French);
+    SaveGridAsCsv(table, Files().output(), 0);
+    std::string bytes(std::filesystem::file_size(Files().output()), '\0');
+    const int in = ::open(Files().output().c_str(), O_RDONLY);
+    if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        state.SkipWithError("cannot read the export back");
+    ::close(in);
+    for (auto _ : state) {
+        const int fd = ::open(Files().output().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::close(fd);
+    }
+    ReportRecords(state, state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_SingleWriteBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ventorel
+
+BENCHMARK_MAIN();
