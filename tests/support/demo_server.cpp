@@ -1,0 +1,53 @@
+#include "demo_server.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <fstream>
+#include <stdexcept>
+
+namespace ventorel::test {
+
+DemoServer::DemoServer(const QStringList& options)
+{
+    const std::string portFile = folder_.file("port");
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("python3"),
+                   QStringList{QStringLiteral(VENTOREL_SOURCE_DIR "/scripts/demo_server.py"),
+                               QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
+                               QString::fromStdString(portFile), QStringLiteral("--record"),
+                               QString::fromStdString(folder_.file("requests.jsonl"))} +
+                       options);
+    const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
+    if (!listening)
+        throw std::runtime_error("the demo server did not start");
+}
+
+DemoServer::~DemoServer()
+{
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+std::vector<DemoServer::Request> DemoServer::requests() const
+{
+    std::vector<Request> requests;
+    std::ifstream in(folder_.file("requests.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        Request& request = requests.emplace_back();
+        request.path = entry.value("path").toString().toStdString();
+        const QJsonObject headers = entry.value("headers").toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            request.headers[it.key().toLower().toStdString()] = it.value().toString().toStdString();
+        request.body = QByteArray::fromBase64(entry.value("body").toString().toLatin1()).toStdString();
+    }
+    return requests;
+}
+
+bool DemoServer::waitForRequests(std::size_t count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return requests().size() >= count; }, timeoutMs);
+}
+
+}  // namespace ventorel::test

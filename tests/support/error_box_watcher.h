@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+namespace ventorel::test {
+
+// Plays the user in front of the error boxes: notes each box that opens and
+// answers OK after `answerAfterMs`, and counts how many were open at once.
+class ErrorBoxWatcher : public QObject {
+public:
+    explicit ErrorBoxWatcher(int answerAfterMs);
+
+    std::vector<QString> texts;
+    std::vector<QString> titles;
+    int mostOpenAtOnce = 0;
+
+private:
+    void look();
+
+    int answerAfterMs_;
+    QTimer poll_;
+};
+
+}  // namespace ventorel::test

@@ -1,0 +1,146 @@
+#include "scripts/history_generator.h"
+#include "station/load_history.h"
+#include "support/records.h"
+#include "support/test_files.h"
+#include "upload/form_encoding.h"
+#include "upload/reading_message.h"
+
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+TEST(FormEncode, EncodesTheExamplesByteForByte)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"2004/05/17 \xE0  14h05 ", "2004%2F05%2F17+%E0++14h05+"},
+        {"1013,2", "1013%2C2"},
+        {"NNE", "NNE"},
+        {"-12", "-12"},
+        {"a b+c", "a+b%2Bc"},
+        {"~+,/:&=", "%7E%2B%2C%2F%3A%26%3D"},
+        {"*@$!'()._-", "*@$!'()._-"},
+        {"s\xE9same & co", "s%E9same+%26+co"},
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("\0", 1), ""},
+    };
+    for (const auto& [value, encoded] : cases)
+        EXPECT_EQ(FormEncode(value), encoded) << value;
+}
+
+TEST(FormEncode, KeepsExactlySeventyTwoBytesAndEscapesTheRestInUpperCase)
+{
+    const std::string kept = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789*@._-$!'()";
+    ASSERT_EQ(kept.size(), 72u);
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string value(1, static_cast<char>(byte));
+        std::string expected;
+        if (kept.find(static_cast<char>(byte)) != std::string::npos) {
+            expected = value;
+        } else if (byte == ' ') {
+            expected = "+";
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", byte);
+            expected = hex;
+        }
+        EXPECT_EQ(FormEncode(value), expected) << "byte " << byte;
+    }
+}
+
+TEST(CellToNumber, ReadsTheLongestLeadingNumber)
+{
+    struct Case {
+        std::string text;
+        char separator;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", ',', 12},        {"0.3", ',', 0.3},     {"0,3", ',', 0.3},      {"-0,3", ',', -0.3},
+        {"12,7", ',', 12.7},    {"-1,5", ',', -1.5},   {"0,3", '.', 0},        {"0.3 ", '.', 0.3},
+        {".5", '.', 0.5},       {"5.", '.', 5},        {",5", ',', 0.5},       {"1E2", '.', 100},
+        {"1e-1x", '.', 0.1},    {"2e", '.', 2},        {"2e+", '.', 2},        {"+4", '.', 4},
+        {"  7", '.', 7},        {"", '.', 0},          {"-", '.', 0},          {".", '.', 0},
+        {"Pluviom\xE9trie", ',', 0}, {"?", ',', 0},    {"3,2,1", ',', 3.2},    {"0.25", ',', 0.25},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CellToNumber(c.text, c.separator), c.value) << '"' << c.text << "\" with " << c.separator;
+    EXPECT_EQ(CellToNumber("1e999", '.'), HUGE_VAL);
+}
+
+TEST(OneDecimalText, RoundsHalfAwayFromZeroOnTheExactBinaryValue)
+{
+    const std::pair<long double, std::string> cases[] = {
+        {0.25L, "0.3"},   {0.15, "0.1"},   {0.35, "0.3"},        {0.375L, "0.4"}, {0, "0.0"},
+        {-0.25L, "0.3"},  {12, "12.0"},    {0.3, "0.3"},         {0.05, "0.1"},   {0.04999, "0.0"},
+        {9.95L, "9.9"},  {9.96L, "10.0"}, {0.75L, "0.8"},  {1e-30L, "0.0"}, {123456.75L, "123456.8"},
+        {std::numeric_limits<long double>::quiet_NaN(), "?"}, {1e20L, "?"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(OneDecimalText(value), text) << static_cast<double>(value);
+}
+
+class ReadingMessageTest : public testing::Test {
+protected:
+    std::string messageFor(const std::vector<HistoryRecord>& records, RegionalSeparators separators)
+    {
+        WriteHistoryFile(folder.file("history.dat"), records);
+        ObservationTable table;
+        LoadHistory(table, folder.file("history.dat"), separators);
+        return BuildReadingMessage(table, separators.decimal);
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(ReadingMessageTest, SendsTheLastRowInTheFixedFieldOrder)
+{
+    EXPECT_EQ(messageFor({test::ExampleRecord()}, {',', '/'}),
+              "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013%2C2&t=12%2C4&hu=65&v=3%2C2&di=NNE&pl=0%2C3");
+    EXPECT_EQ(messageFor({test::ExampleRecord()}, {'.', '/'}),
+              "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013.2&t=12.4&hu=65&v=3.2&di=NNE&pl=0%2C3");
+}
+
+TEST_F(ReadingMessageTest, RainFigureIsTheChangeBetweenTheLastTwoRainCells)
+{
+    struct Case {
+        std::vector<float> totals;
+        std::string pl;
+    };
+    // Rain cells: 0,5 then 0,2 | equal | 1 then 0,2 | 12,6 then 0 then 0
+    const Case cases[] = {
+        {{0.5f, 0.75f}, "0%2C3"},
+        {{0.3f, 0.6f}, "0%2C0"},
+        {{1.0f, 1.2f}, "0%2C8"},
+        {{12.6f, 12.6f, 12.6f}, "0%2C0"},
+        {{12.6f, 12.6f}, "12%2C6"},
+    };
+    for (const auto& separators : {RegionalSeparators{',', '/'}, RegionalSeparators{'.', '/'}}) {
+        for (const Case& c : cases) {
+            std::vector<HistoryRecord> records;
+            for (const float total : c.totals)
+                records.push_back(test::WithRain(total));
+            const std::string body = messageFor(records, separators);
+            EXPECT_EQ(body.substr(body.find("&pl=") + 4), c.pl) << separators.decimal << " " << c.totals.back();
+        }
+    }
+}
+
+TEST_F(ReadingMessageTest, EmptyCellsStillGiveEightFields)
+{
+    const ObservationTable neverLoaded;
+    EXPECT_EQ(BuildReadingMessage(neverLoaded, ','), "da=&he=&pr=&t=&hu=&v=&di=&pl=0%2C0");
+}
+
+TEST_F(ReadingMessageTest, DamagedCellsAreSentAsShown)
+{
+    HistoryRecord damaged = test::ExampleRecord();
+    damaged.outdoorTemperature = test::NaN;
+    damaged.windDirection = 99;
+    const std::string body = messageFor({test::ExampleRecord(), damaged}, {',', '/'});
+    EXPECT_NE(body.find("&t=%3F&"), std::string::npos) << body;
+    EXPECT_NE(body.find("&di=%3F&"), std::string::npos) << body;
+}
+
+}  // namespace
+}  // namespace ventorel
