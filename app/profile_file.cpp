@@ -1,8 +1,12 @@
 #include "profile_file.h"
 
+#include "unique_fd.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ventorel {
 
@@ -43,8 +47,23 @@ void ForEachLine(std::string_view text, OnLine onLine)
 
 ProfileFile ProfileFile::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return ProfileFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    // Non-blocking, so that a FIFO in its place cannot hold up the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ProfileFile({});
+    const UniqueFd file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return ProfileFile({});
+    std::string text(MaxFileBytes, '\0');
+    std::size_t filled = 0;
+    for (ssize_t n; filled < text.size() && (n = ::read(fd, text.data() + filled, text.size() - filled)) != 0;) {
+        if (n < 0 && errno != EINTR)
+            break;
+        filled += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    text.resize(filled);
+    return ProfileFile(std::move(text));
 }
 
 ProfileFile ProfileFile::FromText(std::string text) { return ProfileFile(std::move(text)); }

@@ -13,8 +13,11 @@ namespace ventorel {
 class ProfileFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
+    // A settings file is a few lines; what lies beyond this is not read.
+    static constexpr std::size_t MaxFileBytes = 1 << 20;
 
-    // A file that cannot be read holds no sections: every lookup gives its default.
+    // A file that cannot be read, or is not a regular file, holds no
+    // sections: every lookup gives its default.
     static ProfileFile Load(const std::string& path);
     static ProfileFile FromText(std::string text);
 

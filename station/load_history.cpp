@@ -18,14 +18,23 @@ std::size_t RecordsInFile(const std::string& path)
 
 }  // namespace
 
+EHistoryTooLarge::EHistoryTooLarge()
+    : std::runtime_error("Fichier d'historique trop volumineux : plus de " + std::to_string(MaxHistoryRecords) +
+                         " enregistrements")
+{
+}
+
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators)
 {
-    bool started = false;
+    const std::size_t expectedRecords = RecordsInFile(path);
+    if (expectedRecords > MaxHistoryRecords)
+        throw EHistoryTooLarge();
+    std::size_t records = 0;
     ReadHistoryRecords(path, [&](const HistoryRecord& record) {
-        if (!started) {
-            table.startLoad(separators, RecordsInFile(path));
-            started = true;
-        }
+        if (records == 0)
+            table.startLoad(separators, expectedRecords);
+        if (++records > MaxHistoryRecords)
+            throw EHistoryTooLarge();  // it grew while we read it
         table.appendRow(record);
     });
     table.finishLoad();

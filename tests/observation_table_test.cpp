@@ -6,6 +6,7 @@
 #include "support/test_files.h"
 
 #include <QAbstractItemModelTester>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ventorel {
@@ -93,6 +94,23 @@ TEST_F(ObservationTableTest, HasNoRowLimitOfItsOwn)
     LoadHistory(table, historyWith(RealisticHistory(Records)), French);
     EXPECT_EQ(table.rowCount(), Records + 1);
     EXPECT_FALSE(table.cell(1, Records).empty());
+}
+
+TEST_F(ObservationTableTest, RefusesAFileLargerThanTheTableCanHold)
+{
+    ObservationTable table;
+    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    const std::string huge = folder.file("huge.dat");
+    test::WriteFileBytes(huge, "");
+    std::filesystem::resize_file(huge, (MaxHistoryRecords + 1) * HistoryRecordSize);  // sparse: nothing to read
+    try {
+        LoadHistory(table, huge, French);
+        ADD_FAILURE() << "a file past the limit loaded";
+    } catch (const EHistoryTooLarge& error) {
+        EXPECT_STREQ(error.what(), "Fichier d'historique trop volumineux : plus de 20000000 enregistrements");
+    }
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cell(2, 1), "1013,2");
 }
 
 TEST_F(ObservationTableTest, ModelShowsTheTableWithItsHeadingsAsHeaders)

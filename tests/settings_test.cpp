@@ -2,7 +2,10 @@
 #include "app/station_settings.h"
 #include "support/test_files.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
 
 namespace ventorel {
 namespace {
@@ -76,6 +79,32 @@ TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)
     EXPECT_EQ(readWith("[serveur]\nfichier=data\\history.dat\n").HistoryPath, folder.path() + "/data/history.dat");
     EXPECT_EQ(readWith("[serveur]\nfichier=\\history.dat\n").HistoryPath, folder.path() + "//history.dat");
     EXPECT_EQ(readWith("[serveur]\nfichier=\n").HistoryPath, folder.path() + "/");
+}
+
+TEST_F(StationSettingsTest, ANonRegularSettingsFileCountsAsAbsent)
+{
+    ASSERT_EQ(::mkfifo(folder.file("ventorel.ini").c_str(), 0600), 0);  // would block a plain open
+    EXPECT_EQ(ReadStationSettings(folder.path() + "/").HistoryPath, folder.path() + "/history.dat");
+    std::filesystem::remove(folder.file("ventorel.ini"));
+    std::filesystem::create_directory(folder.file("ventorel.ini"));
+    EXPECT_EQ(ReadStationSettings(folder.path() + "/").HistoryPath, folder.path() + "/history.dat");
+}
+
+TEST_F(StationSettingsTest, GarbageAndHugeFilesGiveValuesOrDefaultsWithoutFailing)
+{
+    std::mt19937 random(7);
+    std::string garbage(100000, '\0');
+    for (char& byte : garbage)
+        byte = static_cast<char>(random());
+    const StationSettings fromGarbage = readWith(garbage);
+    EXPECT_LE(fromGarbage.ServerAddress.size(), 2047u);
+    EXPECT_TRUE(fromGarbage.HistoryPath.starts_with(folder.path() + "/"));
+
+    const std::string padding(ProfileFile::MaxFileBytes, ';');
+    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").ServerAddress, "http://a");
+    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").ImportCode, "")
+        << "what lies past the first MiB is not read";
+    EXPECT_EQ(readWith("[serveur]\r\nfichier=h.dat").HistoryPath, folder.path() + "/h.dat");
 }
 
 }  // namespace
