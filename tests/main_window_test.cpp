@@ -64,23 +64,6 @@ TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
     EXPECT_EQ(form->StringGrid1->geometry(), QRect(0, 700 - 218, 1200, 218));
 }
 
-TEST_F(MainWindowTest, GridLooksLikeTheStationGrid)
-{
-    const auto form = startWith("");
-    const QTableView& grid = *form->StringGrid1;
-    EXPECT_EQ(grid.model()->rowCount(), 4);  // five rows, the first one the headings
-    EXPECT_EQ(grid.model()->columnCount(), 10);
-    EXPECT_EQ(grid.verticalHeader()->width(), 64);
-    EXPECT_EQ(grid.horizontalHeader()->height(), 24);
-    EXPECT_EQ(grid.columnWidth(0), 171);
-    for (int column = 1; column < 10; ++column)
-        EXPECT_EQ(grid.columnWidth(column), 64);
-    EXPECT_EQ(grid.rowHeight(0), 24);
-    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
-    EXPECT_TRUE(grid.showGrid());
-}
-
 TEST_F(MainWindowTest, TabOrderRunsFromThePaneToTheGridAndTheButtons)
 {
     const auto form = startWith("");

@@ -56,8 +56,7 @@ constexpr std::size_t MaxLineBytes = 512;
 
 char* WriteCell(char* out, std::string_view text)
 {
-    std::memcpy(out, text.data(), text.size());
-    out += text.size();
+    out = std::copy(text.begin(), text.end(), out);  // an empty cell may have no data at all
     *out++ = ';';
     return out;
 }

@@ -1,0 +1,82 @@
+// Widgets without the browser engine: they also run under the sanitizers.
+#include "app/error_box.h"
+#include "app/in_out_error.h"
+#include "app/observation_grid.h"
+#include "scripts/history_generator.h"
+#include "station/observation_model.h"
+#include "support/error_box_watcher.h"
+#include "support/test_files.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+TEST(ObservationGrid, LooksLikeTheStationGridBeforeAndAfterALoad)
+{
+    ObservationModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    SetUpObservationGrid(grid);
+    grid.resize(896, 218);
+    grid.show();
+
+    test::TempFolder folder;
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "after a load" : "before the first load");
+        if (loaded) {
+            WriteHistoryFile(folder.file("history.dat"), RealisticHistory(2000));
+            model.reload(folder.file("history.dat"), {',', '/'});
+        }
+        EXPECT_EQ(grid.model()->rowCount(), loaded ? 2000 : 4);  // the first row is the headings
+        EXPECT_EQ(grid.model()->columnCount(), 10);
+        EXPECT_EQ(grid.verticalHeader()->width(), 64);
+        EXPECT_EQ(grid.horizontalHeader()->height(), 24);
+        EXPECT_EQ(grid.columnWidth(0), 171);
+        for (int column = 1; column < 10; ++column)
+            EXPECT_EQ(grid.columnWidth(column), 64);
+        EXPECT_EQ(grid.rowHeight(0), 24);
+        EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    }
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_TRUE(grid.showGrid());
+}
+
+TEST(ErrorBox, ShowsTheMessageWithAStopIconAndOneOkButton)
+{
+    test::ErrorBoxWatcher user(50);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(20, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            buttons = box->standardButtons();
+        }
+    });
+    RunShowingErrors(nullptr, [] { throw EInOutError(InOutCode::AccessDenied); });
+    ASSERT_EQ(user.texts.size(), 1u);
+    EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
+    EXPECT_EQ(user.titles.front(), "ventorel_widget_tests");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+TEST(ErrorBox, AnEventThatSucceedsShowsNothing)
+{
+    test::ErrorBoxWatcher user(50);
+    bool ran = false;
+    RunShowingErrors(nullptr, [&] { ran = true; });
+    QTest::qWait(50);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(user.texts.empty());
+}
+
+}  // namespace
+}  // namespace ventorel
