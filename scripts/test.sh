@@ -19,3 +19,11 @@ asan="$repo/build-asan"
 cmake -S "$repo" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON -DVENTOREL_SANITIZE=ON
 cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_widget_tests
 (cd "$asan" && with_display ctest --output-on-failure -j2 -L 'core|widgets')
+
+# libFuzzer targets (clang): arbitrary history files, settings files and form
+# values, each checked for the properties that must always hold.
+fuzz="$repo/build-fuzz"
+CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON \
+  -DVENTOREL_FUZZ=ON -DVENTOREL_FUZZ_SECONDS="${VENTOREL_FUZZ_SECONDS:-15}"
+cmake --build "$fuzz" -j"$(nproc)" --target fuzz_history fuzz_settings fuzz_form
+(cd "$fuzz" && ctest --output-on-failure -j2 -L fuzz)

@@ -48,7 +48,7 @@ private:
     int fd_;
     const std::string& path_;
     std::size_t used_ = 0;
-    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Capacity);
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(Capacity);
 };
 
 // Ten cells, each at most a header or MaxCellBytes, their semicolons and CR LF.

@@ -1,0 +1,52 @@
+// Arbitrary bytes as "ventorel.ini": lookups never fail, values stay within
+// their limits and come from the file or the defaults.
+#include "app/profile_file.h"
+#include "app/station_settings.h"
+#include "fuzz_checks.h"
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace ventorel;
+
+namespace {
+
+void CheckValue(const std::string& file, const std::string& value, std::string_view defaultValue)
+{
+    FUZZ_CHECK(value.size() <= ProfileFile::MaxValueLength);
+    FUZZ_CHECK(value.find('\n') == std::string::npos);
+    if (!value.empty() && value != defaultValue) {
+        FUZZ_CHECK(file.find(value) != std::string::npos);
+        FUZZ_CHECK(value.front() != ' ' && value.back() != ' ' && value.back() != '\r');
+    }
+}
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/ventorel-fuzz-XXXXXX";
+        return std::string(::mkdtemp(pattern)) + "/";
+    }();
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const ProfileFile file = ProfileFile::FromText(text);
+    for (const auto& [section, key] : {std::pair{"serveur", "adresse"}, std::pair{"SERVEUR", "Fichier"},
+                                       std::pair{"serveur", "codeimport"}, std::pair{"", ""}})
+        CheckValue(text, file.value(section, key, "d\xE9" "faut"), "d\xE9" "faut");
+
+    std::ofstream(Folder() + "ventorel.ini", std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    const StationSettings settings = ReadStationSettings(Folder());
+    FUZZ_CHECK(settings.HistoryPath.starts_with(Folder()));
+    FUZZ_CHECK(settings.HistoryPath.find('\\') == std::string::npos);
+    CheckValue(text, settings.ServerAddress, "");
+    CheckValue(text, settings.ImportCode, "");
+    return 0;
+}
