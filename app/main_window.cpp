@@ -77,7 +77,7 @@ void TForm1::placeControls()
     Button1->setGeometry(136, 40, 233, 25);
     Button2->setGeometry(128, 80, 241, 25);
     WebBrowser1->setGeometry(432, 8, 401, 233);
-    StringGrid1->setGeometry(0, height() - GridHeight, width(), GridHeight);
+    dockGridToBottom();
 
     setTabOrder(WebBrowser1, StringGrid1);
     setTabOrder(StringGrid1, Button1);
@@ -94,6 +94,12 @@ void TForm1::FormCreate()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    dockGridToBottom();
+}
+
+void TForm1::dockGridToBottom()
+{
+    // The grid keeps its height and follows the window's width.
     StringGrid1->setGeometry(0, height() - GridHeight, width(), GridHeight);
 }
 

@@ -48,6 +48,7 @@ protected:
 private:
     void FormCreate();
     void placeControls();
+    void dockGridToBottom();
     QString askSaveFileNameInDialog();
 
     void LoadHistory();

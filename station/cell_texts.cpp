@@ -18,9 +18,9 @@ std::optional<std::int64_t> SoundTenths(Float tenths)
     // Also refuses NaN: every comparison with it is false.
     if (!(std::fabs(tenths) < static_cast<Float>(MaxSoundTenths)))
         return std::nullopt;
-    // Callers pass whole numbers in extended precision; below 10^15 they are
-    // exact as doubles, whose conversion needs no change of the x87 control
-    // word (that costs more than all the rest of a row).
+    // Below 10^15 a whole extended value is exact as a double, and a double
+    // converts toward zero without a change of the x87 control word (which
+    // costs more than all the rest of a row).
     return static_cast<std::int64_t>(static_cast<double>(tenths));
 }
 
