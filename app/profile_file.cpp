@@ -55,7 +55,7 @@ ProfileFile ProfileFile::Load(const std::string& path)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return ProfileFile({});
-    std::string text(MaxFileBytes, '\0');
+    std::string text(std::min(static_cast<std::size_t>(info.st_size), MaxFileBytes), '\0');
     std::size_t filled = 0;
     for (ssize_t n; filled < text.size() && (n = ::read(fd, text.data() + filled, text.size() - filled)) != 0;) {
         if (n < 0 && errno != EINTR)

@@ -17,7 +17,7 @@ namespace {
 // Lines go straight into a large buffer that is handed to the file in few writes.
 class BufferedFileWriter {
 public:
-    static constexpr std::size_t Capacity = 1 << 20;
+    static constexpr std::size_t Capacity = 256 * 1024;
 
     BufferedFileWriter(int fd, const std::string& path) : fd_(fd), path_(path) {}
 
