@@ -1,3 +1,4 @@
+#include "app/browser_engine.h"
 #include "app/main_window.h"
 #include "app/windows1252.h"
 #include "app/web_browser.h"
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ventorel {
 namespace {
@@ -34,7 +36,7 @@ TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
 {
     const auto form = startWith("");
     EXPECT_EQ(form->windowTitle(), "Form1");
-    EXPECT_EQ(form->size(), QSize(896, 466));
+    EXPECT_EQ(form->geometry(), QRect(265, 180, 896, 466)) << "the client area";
     struct Control {
         QWidget* widget;
         QRect geometry;
@@ -82,6 +84,22 @@ TEST_F(MainWindowTest, Label1ShowsTheHistoryPathAsItIs)
     const auto form = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
     EXPECT_EQ(form->Label1->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
     EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
+}
+
+TEST(BrowserEngine, AsRootItMustBeToldToRunWithoutItsSandbox)
+{
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_EQ(BrowserEngineStartProblem().isEmpty(), ::geteuid() != 0);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    EXPECT_TRUE(BrowserEngineStartProblem().isEmpty());
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    EXPECT_TRUE(BrowserEngineStartProblem().isEmpty());
+    if (disabled.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
 }
 
 TEST_F(MainWindowTest, UploadTimerStartsAtOneSecond)

@@ -2,6 +2,7 @@
 #include "app/error_box.h"
 #include "app/in_out_error.h"
 #include "app/observation_grid.h"
+#include "app/upload_timer.h"
 #include "scripts/history_generator.h"
 #include "station/observation_model.h"
 #include "support/error_box_watcher.h"
@@ -76,6 +77,21 @@ TEST(ErrorBox, AnEventThatSucceedsShowsNothing)
     QTest::qWait(50);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(user.texts.empty());
+}
+
+TEST(UploadTimer, SettingTheSameIntervalKeepsThePeriodRunning)
+{
+    QTimer timer;
+    timer.start(RunningUploadInterval);
+    QTest::qWait(200);
+    const int remaining = timer.remainingTime();
+    SetIntervalKeepingPeriod(timer, RunningUploadInterval);
+    EXPECT_LE(timer.remainingTime(), remaining) << "the period restarted";
+
+    SetIntervalKeepingPeriod(timer, StartingUploadInterval);
+    EXPECT_EQ(timer.interval(), StartingUploadInterval);
+    EXPECT_LE(timer.remainingTime(), StartingUploadInterval);
+    EXPECT_TRUE(timer.isActive());
 }
 
 }  // namespace
