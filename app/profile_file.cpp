@@ -3,10 +3,8 @@
 #include "unique_fd.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ventorel {
 
@@ -57,10 +55,11 @@ ProfileFile ProfileFile::Load(const std::string& path)
         return ProfileFile({});
     std::string text(std::min(static_cast<std::size_t>(info.st_size), MaxFileBytes), '\0');
     std::size_t filled = 0;
-    for (ssize_t n; filled < text.size() && (n = ::read(fd, text.data() + filled, text.size() - filled)) != 0;) {
-        if (n < 0 && errno != EINTR)
-            break;
-        filled += n > 0 ? static_cast<std::size_t>(n) : 0;
+    while (filled < text.size()) {
+        const long n = ReadSome(fd, text.data() + filled, text.size() - filled);
+        if (n <= 0)
+            break;  // a file shortened meanwhile, or unreadable: what was read counts
+        filled += static_cast<std::size_t>(n);
     }
     text.resize(filled);
     return ProfileFile(std::move(text));

@@ -34,4 +34,13 @@ UniqueFd OpenOrThrow(const std::string& path, int flags, unsigned mode)
     return UniqueFd(fd);
 }
 
+long ReadSome(int fd, void* into, std::size_t count)
+{
+    ssize_t n;
+    do {
+        n = ::read(fd, into, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
 }  // namespace ventorel

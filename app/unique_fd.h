@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ventorel {
@@ -23,5 +24,9 @@ private:
 
 // open(2) that turns a failure into the EInOutError for `path`.
 UniqueFd OpenOrThrow(const std::string& path, int flags, unsigned mode = 0);
+
+// One read(2), retried when a signal interrupts it: the bytes read, 0 at the
+// end of the file, -1 on failure.
+long ReadSome(int fd, void* into, std::size_t count);
 
 }  // namespace ventorel

@@ -42,16 +42,6 @@ void StoreF32(float v, unsigned char* p) { StoreU32(std::bit_cast<std::uint32_t>
 // Large enough that a million-record file takes a few hundred reads.
 constexpr std::size_t BlockBytes = HistoryRecordSize * 1820;
 
-// One read(2), retried on EINTR: bytes read, 0 at the end, -1 on failure.
-ssize_t ReadOnce(int fd, unsigned char* into, std::size_t count)
-{
-    ssize_t n;
-    do {
-        n = ::read(fd, into, count);
-    } while (n < 0 && errno == EINTR);
-    return n;
-}
-
 // A directory, FIFO or device never ends or never starts like a file: refuse
 // it before the first read can block the window thread.
 void RequireRegularFile(int fd, const std::string& path)
@@ -68,7 +58,7 @@ std::size_t ReadFirstRecord(int fd, std::vector<unsigned char>& block, const std
 {
     std::size_t filled = 0;
     while (filled < HistoryRecordSize) {
-        const ssize_t n = ReadOnce(fd, block.data() + filled, block.size() - filled);
+        const long n = ReadSome(fd, block.data() + filled, block.size() - filled);
         if (n < 0)
             ThrowInOutErrorFromErrno(errno, path);
         if (n == 0)
@@ -123,7 +113,7 @@ void ReadHistoryRecords(const std::string& path, const HistoryVisitor& visit)
         std::memmove(block.data(), block.data() + whole, filled - whole);
         filled -= whole;
 
-        const ssize_t n = ReadOnce(file.get(), block.data() + filled, block.size() - filled);
+        const long n = ReadSome(file.get(), block.data() + filled, block.size() - filled);
         if (n <= 0)
             break;  // the end, or a failed read: both end the reading silently
         filled += static_cast<std::size_t>(n);
