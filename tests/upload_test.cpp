@@ -67,6 +67,8 @@ TEST(CellToNumber, ReadsTheLongestLeadingNumber)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(CellToNumber(c.text, c.separator), c.value) << '"' << c.text << "\" with " << c.separator;
     EXPECT_EQ(CellToNumber("1e999", '.'), HUGE_VAL);
+    EXPECT_EQ(CellToNumber("-1e999", '.'), -HUGE_VAL);
+    EXPECT_EQ(CellToNumber("1e-999", '.'), 0);
 }
 
 TEST(OneDecimalText, RoundsHalfAwayFromZeroOnTheExactBinaryValue)

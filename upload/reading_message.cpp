@@ -3,7 +3,8 @@
 #include "form_encoding.h"
 
 #include <algorithm>
-#include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <cmath>
 
 namespace ventorel {
@@ -52,13 +53,10 @@ double CellToNumber(std::string_view text, char decimalSeparator)
         if (const std::size_t exponentEnd = SkipDigits(text, exponent); exponentEnd > exponent)
             number.append(text.substr(at, exponentEnd - at));
     }
-    // from_chars takes no "+" and ignores the C locale, which Qt sets from the environment.
-    const bool positiveSign = number.front() == '+';
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data() + positiveSign, number.data() + number.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    return value;
+    // The C locale's reader, whatever locale Qt has set from the environment:
+    // overflow gives a signed HUGE_VAL, underflow a value at or near 0.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+    return ::strtod_l(number.c_str(), nullptr, cLocale);
 }
 
 std::string DotsToCommas(std::string value)
