@@ -1,5 +1,5 @@
 // Arbitrary bytes through FormEncode, CellToNumber and the rain figure text.
-#include "fuzz_checks.h"
+#include "fuzz_support.h"
 #include "upload/form_encoding.h"
 #include "upload/reading_message.h"
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a history file, through the whole table build, the CSV
 // export and the reading message; checks what each must always hold.
 #include "app/in_out_error.h"
-#include "fuzz_checks.h"
+#include "fuzz_support.h"
 #include "station/load_history.h"
 #include "upload/csv_export.h"
 #include "upload/reading_message.h"
@@ -11,21 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 using namespace ventorel;
 using ventorel::fuzz::IsDigit;
 
 namespace {
-
-std::string Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/ventorel-fuzz-XXXXXX";
-        return std::string(::mkdtemp(pattern));
-    }();
-    return folder;
-}
 
 bool IsStationTime(std::string_view t, char dateSeparator)
 {
@@ -78,7 +68,7 @@ void CheckCells(const ObservationTable& table, const std::string& bytes, Regiona
 
 void CheckCsv(const ObservationTable& table)
 {
-    const std::string path = Folder() + "/out.csv";
+    const std::string path = fuzz::ScratchFolder() + "out.csv";
     SaveGridAsCsv(table, path, 0);
     std::ifstream in(path, std::ios::binary);
     const std::string csv{std::istreambuf_iterator<char>(in), {}};
@@ -118,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::array<RegionalSeparators, 4> Choices = {{{',', '/'}, {'.', '/'}, {',', '.'}, {'.', '-'}}};
     const RegionalSeparators separators = Choices[data[0] % Choices.size()];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string path = Folder() + "/history.dat";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string path = fuzz::ScratchFolder() + "history.dat";
+    fuzz::WriteBytes(path, bytes);
 
     ObservationTable table;
     try {

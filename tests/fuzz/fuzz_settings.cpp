@@ -2,11 +2,9 @@
 // their limits and come from the file or the defaults.
 #include "app/profile_file.h"
 #include "app/station_settings.h"
-#include "fuzz_checks.h"
+#include "fuzz_support.h"
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace ventorel;
 
@@ -22,15 +20,6 @@ void CheckValue(const std::string& file, const std::string& value, std::string_v
     }
 }
 
-std::string Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/ventorel-fuzz-XXXXXX";
-        return std::string(::mkdtemp(pattern)) + "/";
-    }();
-    return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -41,10 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        std::pair{"serveur", "codeimport"}, std::pair{"", ""}})
         CheckValue(text, file.value(section, key, "d\xE9" "faut"), "d\xE9" "faut");
 
-    std::ofstream(Folder() + "ventorel.ini", std::ios::binary | std::ios::trunc)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
-    const StationSettings settings = ReadStationSettings(Folder());
-    FUZZ_CHECK(settings.HistoryPath.starts_with(Folder()));
+    fuzz::WriteBytes(fuzz::ScratchFolder() + "ventorel.ini", text);
+    const StationSettings settings = ReadStationSettings(fuzz::ScratchFolder());
+    FUZZ_CHECK(settings.HistoryPath.starts_with(fuzz::ScratchFolder()));
     FUZZ_CHECK(settings.HistoryPath.find('\\') == std::string::npos);
     CheckValue(text, settings.ServerAddress, "");
     CheckValue(text, settings.ImportCode, "");
