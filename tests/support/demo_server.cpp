@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace ventorel::test {
@@ -47,7 +49,12 @@ std::vector<DemoServer::Request> DemoServer::requests() const
 
 bool DemoServer::waitForRequests(std::size_t count, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return requests().size() >= count; }, timeoutMs);
+    // One line a request: count them without parsing, as this is polled.
+    const auto recorded = [&] {
+        std::ifstream in(folder_.file("requests.jsonl"), std::ios::binary);
+        return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+    };
+    return QTest::qWaitFor([&] { return recorded() >= count; }, timeoutMs);
 }
 
 }  // namespace ventorel::test
