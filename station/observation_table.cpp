@@ -25,8 +25,10 @@ std::string_view ObservationTable::cell(int column, int row) const
 
 std::optional<ObservationTable::RowTexts> ObservationTable::loadedRow(int row) const
 {
-    const auto dataRow = static_cast<std::size_t>(row) - 1;
-    if (row < 1 || row >= rowCount_ || dataRow >= rowStarts_.size())
+    if (row < 1 || row >= rowCount_)
+        return std::nullopt;
+    const auto dataRow = static_cast<std::size_t>(row - 1);
+    if (dataRow >= rowStarts_.size())
         return std::nullopt;
     return RowTexts{text_.data() + rowStarts_[dataRow], cellEnds_[dataRow]};
 }
