@@ -1,9 +1,10 @@
-#include "browser_engine.h"
+#include "app/browser_engine.h"
+
+#include "base/user.h"
 
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <cstdio>
-#include <unistd.h>
 
 namespace ventorel {
 
@@ -20,7 +21,7 @@ bool SandboxTurnedOff()
 
 QString BrowserEngineStartProblem()
 {
-    if (::geteuid() == 0 && !SandboxTurnedOff())
+    if (RunsAsRoot() && !SandboxTurnedOff())
         return QStringLiteral("Le navigateur int\u00E9gr\u00E9 ne peut pas d\u00E9marrer en tant que root "
                               "avec son bac \u00E0 sable : lancez le programme sous un compte ordinaire, "
                               "ou d\u00E9finissez QTWEBENGINE_DISABLE_SANDBOX=1 en connaissance de cause.");

@@ -1,7 +1,7 @@
-#include "error_box.h"
+#include "app/error_box.h"
 
-#include "error_text.h"
-#include "windows1252.h"
+#include "base/error_box_text.h"
+#include "base/windows1252.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "browser_engine.h"
-#include "main_window.h"
+#include "app/browser_engine.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The folder of the executable file itself, where "ventorel.ini" lies.
-    ventorel::TForm1 form(QFile::encodeName(QCoreApplication::applicationDirPath() + u'/').toStdString());
-    form.show();
+    ventorel::MainWindow window(QFile::encodeName(QCoreApplication::applicationDirPath() + u'/').toStdString());
+    window.show();
     return app.exec();
 }

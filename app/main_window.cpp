@@ -1,13 +1,11 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "error_box.h"
-#include "observation_grid.h"
+#include "app/error_box.h"
+#include "app/observation_grid.h"
+#include "app/upload_timer.h"
 #include "upload/csv_export.h"
-#include "upload/form_encoding.h"
-#include "upload/post_form.h"
-#include "upload/reading_message.h"
-#include "upload_timer.h"
-#include "web_browser.h"
+#include "upload/direct_send.h"
+#include "upload/latest_reading_upload.h"
 
 #include <QDir>
 #include <QEvent>
@@ -17,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
+#include <QWebEngineView>
 
 namespace ventorel {
 
@@ -29,32 +28,31 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-TForm1::TForm1(std::string programDirectory, QWidget* parent)
+MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
     : QWidget(parent),
-      Label2(new QLabel(QStringLiteral("Fichier"), this)),
-      Label1(new QLabel(QStringLiteral("Label1"), this)),
-      Button1(new QPushButton(QStringLiteral("Sauvegarde fichier csv sur le disque dur "), this)),
-      Button2(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
-      WebBrowser1(new TWebBrowser(this)),
-      StringGrid1(new QTableView(this)),
-      Timer1(new QTimer(this)),
-      askSaveFileName([this] { return askSaveFileNameInDialog(); }),
+      fileCaptionLabel(new QLabel(QStringLiteral("Fichier"), this)),
+      historyPathLabel(new QLabel(QStringLiteral("Label1"), this)),
+      saveCsvButton(new QPushButton(QStringLiteral("Sauvegarde fichier csv sur le disque dur "), this)),
+      directSendButton(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
+      browserPane(new QWebEngineView(this)),
+      observationGrid(new QTableView(this)),
+      uploadTimer(new QTimer(this)),
       programDirectory_(std::move(programDirectory)),
       separators_(SeparatorsOf(QLocale::system()))
 {
     placeControls();
-    StringGrid1->setModel(&observations_);
-    SetUpObservationGrid(*StringGrid1);
+    observationGrid->setModel(&observations_);
+    SetUpObservationGrid(*observationGrid);
 
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    Timer1->start(StartingUploadInterval);
+    connect(uploadTimer, &QTimer::timeout, this, &MainWindow::onUploadTick);
+    connect(saveCsvButton, &QPushButton::clicked, this, &MainWindow::onSaveCsvClicked);
+    connect(directSendButton, &QPushButton::clicked, this, &MainWindow::onDirectSendClicked);
+    uploadTimer->start(StartingUploadInterval);
 
-    RunShowingErrors(this, [this] { FormCreate(); });
+    RunShowingErrors(this, [this] { readSettings(); });
 }
 
-void TForm1::placeControls()
+void MainWindow::placeControls()
 {
     setWindowTitle(QStringLiteral("Form1"));
     setGeometry(ClientArea);
@@ -70,74 +68,72 @@ void TForm1::placeControls()
     setPalette(buttonFace);
     setAutoFillBackground(true);
 
-    Label2->setGeometry(120, 136, 31, 13);
-    Label2->adjustSize();  // labels are sized to their text, in whatever font stands in
-    Label1->setGeometry(160, 136, 32, 13);
-    Label1->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
-    Button1->setGeometry(136, 40, 233, 25);
-    Button2->setGeometry(128, 80, 241, 25);
-    WebBrowser1->setGeometry(432, 8, 401, 233);
+    fileCaptionLabel->setGeometry(120, 136, 31, 13);
+    fileCaptionLabel->adjustSize();  // labels are sized to their text, in whatever font stands in
+    historyPathLabel->setGeometry(160, 136, 32, 13);
+    historyPathLabel->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
+    saveCsvButton->setGeometry(136, 40, 233, 25);
+    directSendButton->setGeometry(128, 80, 241, 25);
+    browserPane->setGeometry(432, 8, 401, 233);
     dockGridToBottom();
 
-    setTabOrder(WebBrowser1, StringGrid1);
-    setTabOrder(StringGrid1, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(browserPane, observationGrid);
+    setTabOrder(observationGrid, saveCsvButton);
+    setTabOrder(saveCsvButton, directSendButton);
 }
 
-void TForm1::FormCreate()
+void MainWindow::readSettings()
 {
     settings_ = ReadStationSettings(programDirectory_);
-    Label1->setText(QFile::decodeName(QByteArray::fromStdString(settings_.HistoryPath)));
-    Label1->adjustSize();
+    historyPathLabel->setText(QFile::decodeName(QByteArray::fromStdString(settings_.historyPath)));
+    historyPathLabel->adjustSize();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     dockGridToBottom();
 }
 
-void TForm1::dockGridToBottom()
+void MainWindow::dockGridToBottom()
 {
     // The grid keeps its height and follows the window's width.
-    StringGrid1->setGeometry(0, height() - GridHeight, width(), GridHeight);
+    observationGrid->setGeometry(0, height() - GridHeight, width(), GridHeight);
 }
 
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         separators_ = SeparatorsOf(QLocale::system());
     QWidget::changeEvent(event);
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::onUploadTick()
 {
     if (tickRunning_)
         return;  // the error box of the running tick is still open
     const QScopedValueRollback running(tickRunning_, true);
     RunShowingErrors(this, [this] {
-        LoadHistory();
-        SendLatestReading();
-        SetIntervalKeepingPeriod(*Timer1, RunningUploadInterval);
+        observations_.reload(settings_.historyPath, separators_);
+        SendLatestReading(*browserPane, observations_.table(), settings_, separators_.decimal);
+        SetIntervalKeepingPeriod(*uploadTimer, RunningUploadInterval);
     });
 }
 
-void TForm1::LoadHistory() { observations_.reload(settings_.HistoryPath, separators_); }
-
-void TForm1::SendLatestReading()
+QString MainWindow::askSaveFileName()
 {
-    PostForm(*WebBrowser1, settings_.ServerAddress + "/import/index.php",
-             BuildReadingMessage(observations_.table(), separators_.decimal));
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("*.csv"));
+    dialog.selectFile(QStringLiteral("_donnees.csv"));
+    // As on the station's platform: an existing file is replaced without a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
-QString TForm1::askSaveFileNameInDialog()
-{
-    return QFileDialog::getSaveFileName(this, QString(), QStringLiteral("_donnees.csv"),
-                                        QStringLiteral("*.csv"), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-void TForm1::Button1Click()
+void MainWindow::onSaveCsvClicked()
 {
     const QString chosen = askSaveFileName();
     if (chosen.isEmpty())
@@ -150,16 +146,9 @@ void TForm1::Button1Click()
     });
 }
 
-void TForm1::Button2Click()
+void MainWindow::onDirectSendClicked()
 {
-    RunShowingErrors(this, [this] { SendImportRequest(); });
-}
-
-void TForm1::SendImportRequest()
-{
-    SaveGridAsCsv(observations_.table(), "_donnes.csv", 1);
-    PostForm(*WebBrowser1, settings_.ServerAddress + "/import/import.php",
-             "code=" + FormEncode(settings_.ImportCode));
+    RunShowingErrors(this, [this] { SendImportRequest(*browserPane, observations_.table(), settings_); });
 }
 
 }  // namespace ventorel

@@ -2,58 +2,50 @@
 
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
-#include "station_settings.h"
+#include "station/station_settings.h"
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
+class QWebEngineView;
 
 namespace ventorel {
 
-class TWebBrowser;
-
-// The one window: wires its controls to the station data and the uploads.
-class TForm1 : public QWidget {
+// The one window: its controls, and the connections from them to the
+// station data and the uploads.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // `programDirectory` ends with "/": "ventorel.ini" is read from there.
-    explicit TForm1(std::string programDirectory, QWidget* parent = nullptr);
+    explicit MainWindow(std::string programDirectory, QWidget* parent = nullptr);
 
-    QLabel* const Label2;
-    QLabel* const Label1;
-    QPushButton* const Button1;
-    QPushButton* const Button2;
-    TWebBrowser* const WebBrowser1;
-    QTableView* const StringGrid1;
-    QTimer* const Timer1;
+    QLabel* const fileCaptionLabel;
+    QLabel* const historyPathLabel;
+    QPushButton* const saveCsvButton;
+    QPushButton* const directSendButton;
+    QWebEngineView* const browserPane;
+    QTableView* const observationGrid;
+    QTimer* const uploadTimer;
 
-    // The save dialog's question: a path, or empty when the user cancels.
-    std::function<QString()> askSaveFileName;
-
-    const StationSettings& settings() const { return settings_; }
     const ObservationModel& observations() const { return observations_; }
 
-    void Timer1Timer();
-    void Button1Click();
-    void Button2Click();
+    // Reloads the table from the history file and posts the newest reading.
+    void onUploadTick();
+    void onSaveCsvClicked();
+    void onDirectSendClicked();
 
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
     void placeControls();
     void dockGridToBottom();
-    QString askSaveFileNameInDialog();
-
-    void LoadHistory();
-    void SendLatestReading();
-    void SendImportRequest();
+    void readSettings();
+    QString askSaveFileName();
 
     const std::string programDirectory_;
     StationSettings settings_;

@@ -1,4 +1,4 @@
-#include "observation_grid.h"
+#include "app/observation_grid.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,7 @@
 // Speed and memory of the load and the export at up to a million records,
 // each beside the baseline it is measured against.
-#include "scripts/history_generator.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/cell_texts.h"
 #include "station/load_history.h"
 #include "upload/csv_export.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <unistd.h>
 
@@ -48,6 +50,13 @@ BenchFiles& Files()
     return files;
 }
 
+// Heap bytes in use now, by the C library's count (large blocks included).
+double HeapMegabytesInUse()
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+}
+
 void ReportRecords(benchmark::State& state, std::int64_t records)
 {
     state.SetItemsProcessed(state.iterations() * records);
@@ -81,11 +90,12 @@ BENCHMARK(BM_TightLoopBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 void BM_LoadHistory(benchmark::State& state)
 {
     const std::string path = Files().history(state.range(0));
+    const double heapBefore = HeapMegabytesInUse();
     ObservationTable table;
     for (auto _ : state)
         LoadHistory(table, path, French);
     ReportRecords(state, state.range(0));
-    state.counters["table_MB"] = static_cast<double>(table.memoryBytes()) / 1e6;
+    state.counters["table_MB"] = HeapMegabytesInUse() - heapBefore;
 }
 BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,8 @@
 // reports whether the program's memory and descriptors stay flat.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
 #include "app/main_window.h"
-#include "scripts/history_generator.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "support/demo_server.h"
 #include "support/test_files.h"
 
@@ -63,15 +64,15 @@ int main(int argc, char** argv)
     ventorel::WriteHistoryFile(history, ventorel::RealisticHistory(records));
     ventorel::test::WriteFileBytes(program.file("ventorel.ini"),
                                    "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
-    ventorel::TForm1 form(program.path() + "/");
-    form.Timer1->stop();  // ticks are driven here, back to back
-    form.show();
+    ventorel::MainWindow window(program.path() + "/");
+    window.uploadTimer->stop();  // ticks are driven here, back to back
+    window.show();
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Window first, last;
     for (int tick = 1; tick <= ticks; ++tick) {
         ventorel::WriteHistoryFile(history, {more[static_cast<std::size_t>(tick - 1)]}, /*append=*/true);
-        form.Timer1Timer();
+        window.onUploadTick();
         if (!server.waitForRequests(static_cast<std::size_t>(tick), 20000)) {
             std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
             return 1;
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         if (tick % 500 == 0)
             std::printf("tick %d: RSS %.1f MB, %d descriptors\n", tick, sample.rssKb / 1024.0, sample.descriptors);
     }
-    const int rows = form.observations().table().rowCount() - 1;
+    const int rows = window.observations().table().rowCount() - 1;
     std::printf("%d ticks, %zu to %d records\n", ticks, records + 1, rows);
     std::printf("peak RSS, first 100 ticks: %.1f MB; last 100: %.1f MB (%+.1f%%)\n", first.peakRssKb / 1024.0,
                 last.peakRssKb / 1024.0, 100.0 * (last.peakRssKb - first.peakRssKb) / first.peakRssKb);

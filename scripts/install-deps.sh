@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that Ventorel needs to build, test and run,
-# only those that are missing. Works as root or as a user with sudo.
+# Installs the Debian 12 packages that Ventorel needs, only those missing.
+#   install-deps.sh          to build and run the program (and its demo)
+#   install-deps.sh --tests  also the test frameworks, clang for the fuzzers
+# Works as root or as a user with sudo.
 set -euo pipefail
 
 packages=(
   cmake make g++ python3
   qt6-base-dev qt6-webengine-dev libgl-dev
-  libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,9 +7,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-"$repo/scripts/install-deps.sh"
+"$repo/scripts/install-deps.sh" --tests
 
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && with_display ctest --output-on-failure -j2)
 

@@ -1,4 +1,4 @@
-#include "cell_texts.h"
+#include "station/cell_texts.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history_file.h"
-#include "regional_separators.h"
+#include "station/history_file.h"
+#include "station/regional_separators.h"
 
 #include <array>
 #include <cstdint>

@@ -40,13 +40,13 @@ struct HistoryRecord {
 
 inline constexpr std::size_t HistoryRecordSize = 36;
 
+// The record of the 36 bytes at `bytes`.
 HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
-void EncodeHistoryRecord(const HistoryRecord& record, unsigned char* bytes);
 
 using HistoryVisitor = std::function<void(const HistoryRecord&)>;
 
 // Calls `visit` once per whole record of the file at `path`, in file order.
-// Throws EInOutError when the file cannot be opened, is not a regular file,
+// Throws FileError when the file cannot be opened, is not a regular file,
 // is shorter than one record (code 100), or its first read fails. A later
 // read that fails ends the reading silently with the records read so far.
 // Records appended while reading are visited once they are complete.

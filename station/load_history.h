@@ -1,7 +1,7 @@
 #pragma once
 
-#include "observation_table.h"
-#include "regional_separators.h"
+#include "station/observation_table.h"
+#include "station/regional_separators.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -13,13 +13,13 @@ namespace ventorel {
 // refused rather than allowed to exhaust the memory of the machine.
 inline constexpr std::size_t MaxHistoryRecords = 20'000'000;
 
-class EHistoryTooLarge : public std::runtime_error {
+class HistoryTooLargeError : public std::runtime_error {
 public:
-    EHistoryTooLarge();
+    HistoryTooLargeError();
 };
 
 // Rebuilds `table` from the history file at `path`. Throws what
-// ReadHistoryRecords throws, and EHistoryTooLarge past MaxHistoryRecords; the
+// ReadHistoryRecords throws, and HistoryTooLargeError past MaxHistoryRecords; the
 // table changes only once the file's first record has been read, so a file
 // that cannot be read leaves it as it was.
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators);

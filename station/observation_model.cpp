@@ -1,7 +1,7 @@
-#include "observation_model.h"
+#include "station/observation_model.h"
 
-#include "app/windows1252.h"
-#include "load_history.h"
+#include "base/windows1252.h"
+#include "station/load_history.h"
 
 namespace ventorel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "observation_table.h"
+#include "station/observation_table.h"
 
 #include <QAbstractTableModel>
 

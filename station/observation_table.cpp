@@ -1,4 +1,4 @@
-#include "observation_table.h"
+#include "station/observation_table.h"
 
 namespace ventorel {
 
@@ -62,12 +62,6 @@ void ObservationTable::finishLoad()
     // Rows longer than expected made the arena grow by doubling.
     if (text_.capacity() > text_.size() + text_.size() / 4)
         text_.shrink_to_fit();
-}
-
-std::size_t ObservationTable::memoryBytes() const
-{
-    return sizeof(*this) + text_.capacity() + rowStarts_.capacity() * sizeof(std::uint64_t) +
-           cellEnds_.capacity() * sizeof(cellEnds_[0]);
 }
 
 }  // namespace ventorel

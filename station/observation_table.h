@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell_texts.h"
+#include "station/cell_texts.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,8 +46,6 @@ public:
     void appendRow(const HistoryRecord& record);
     // Gives back what the reservation of startLoad() overestimated.
     void finishLoad();
-
-    std::size_t memoryBytes() const;
 
 private:
     RowFormatter formatter_{RegionalSeparators{}};

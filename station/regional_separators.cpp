@@ -1,6 +1,6 @@
-#include "regional_separators.h"
+#include "station/regional_separators.h"
 
-#include "app/windows1252.h"
+#include "base/windows1252.h"
 
 namespace ventorel {
 

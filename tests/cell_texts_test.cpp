@@ -123,10 +123,8 @@ TEST(CellTexts, StationTimeDropsTheSecondsAndKeepsTheSeparator)
         {5097600u, '/', "1900/03/01 \xE0  00h00 "},     // 1900 is not a leap year
         {3160771200u, '/', "2000/02/29 \xE0  00h00 "},  // 2000 is
     };
-    for (const auto& [seconds, separator, text] : cases) {
+    for (const auto& [seconds, separator, text] : cases)
         EXPECT_EQ(FormatStationTime(seconds, separator), text) << seconds;
-        EXPECT_EQ(text.size(), 20u);
-    }
 }
 
 TEST(CellTexts, RainRuleShowsTheRainSinceTheRowBefore)

@@ -1,5 +1,6 @@
-#include "app/in_out_error.h"
-#include "scripts/history_generator.h"
+#include "base/file_error.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -21,7 +22,7 @@ int ErrorCodeOfSaving(const ObservationTable& table, const std::string& path)
 {
     try {
         SaveGridAsCsv(table, path, 0);
-    } catch (const EInOutError& error) {
+    } catch (const FileError& error) {
         return error.code();
     }
     return 0;
@@ -116,7 +117,7 @@ TEST_F(CsvExportTest, KeepsWhatWasWrittenBeforeAFailedWrite)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{Limit, Limit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return ErrorCodeOfSaving(table, folder.file("limited.csv")) == EFBIG ? 0 : 1;
+        return ErrorCodeOfSaving(table, folder.file("limited.csv")) == FileErrorCode::DiskFull ? 0 : 1;
     });
     if (!code)
         GTEST_SKIP() << "cannot run the limited child here";

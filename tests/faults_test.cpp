@@ -2,8 +2,8 @@
 // a server that refuses, fails, stalls or redirects. Nothing may crash, hang
 // the window thread, lose rows already shown or report a failure as success.
 #include "app/main_window.h"
-#include "app/web_browser.h"
-#include "scripts/history_generator.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/records.h"
@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -25,17 +26,17 @@ constexpr int Patience = 20000;
 class FaultsTest : public testing::Test {
 protected:
     // The window with its timer stopped: the tests drive the ticks themselves.
-    std::unique_ptr<TForm1> start(const std::string& address)
+    std::unique_ptr<MainWindow> start(const std::string& address)
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\nfichier=history.dat\n");
-        auto form = std::make_unique<TForm1>(program.path() + "/");
-        form->Timer1->stop();
-        form->show();
-        return form;
+        auto window = std::make_unique<MainWindow>(program.path() + "/");
+        window->uploadTimer->stop();
+        window->show();
+        return window;
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
-    static int shownRows(const TForm1& form) { return form.StringGrid1->model()->rowCount(); }
+    static int shownRows(const MainWindow& window) { return window.observationGrid->model()->rowCount(); }
 
     test::TempFolder program;
 };
@@ -44,38 +45,38 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
 {
     test::DemoServer server;
     writeHistory(500);
-    const auto form = start(server.address());
+    const auto window = start(server.address());
     test::ErrorBoxWatcher user(50);
 
     // Ticks come 20 minutes apart: let each post reach the server before the next.
     const auto tick = [&](std::size_t postsAfter) {
-        form->Timer1Timer();
+        window->onUploadTick();
         EXPECT_TRUE(server.waitForRequests(postsAfter, Patience));
     };
     tick(1);
-    EXPECT_EQ(shownRows(*form), 500);
-    EXPECT_EQ(form->Timer1->interval(), 1'200'000);
+    EXPECT_EQ(shownRows(*window), 500);
+    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
 
     WriteHistoryFile(history(), RealisticHistory(20, 3), /*append=*/true);
     tick(2);
-    EXPECT_EQ(shownRows(*form), 520) << "grown";
+    EXPECT_EQ(shownRows(*window), 520) << "grown";
 
     writeHistory(100);
     tick(3);
-    EXPECT_EQ(shownRows(*form), 100) << "replaced by a shorter one";
+    EXPECT_EQ(shownRows(*window), 100) << "replaced by a shorter one";
 
     std::filesystem::resize_file(history(), 20);
-    form->Timer1Timer();
-    EXPECT_EQ(shownRows(*form), 100) << "truncated below one record: the rows shown stay";
+    window->onUploadTick();
+    EXPECT_EQ(shownRows(*window), 100) << "truncated below one record: the rows shown stay";
 
     std::filesystem::remove(history());
-    form->Timer1Timer();
-    EXPECT_EQ(shownRows(*form), 100) << "deleted: the rows shown stay";
+    window->onUploadTick();
+    EXPECT_EQ(shownRows(*window), 100) << "deleted: the rows shown stay";
 
     const std::vector<QString> expected{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier."),
                                         QString("Fichier introuvable.")};
     EXPECT_EQ(user.texts, expected);
-    EXPECT_EQ(form->Timer1->interval(), 1'200'000) << "a failed tick keeps the period";
+    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000) << "a failed tick keeps the period";
     QTest::qWait(500);
     EXPECT_EQ(server.requests().size(), 3u) << "failed ticks post nothing";
 }
@@ -88,36 +89,36 @@ TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)
     probe.close();
 
     writeHistory(10);
-    const auto form = start(closedPort);
+    const auto window = start(closedPort);
     test::ErrorBoxWatcher user(50);
-    QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadFinished);
-    form->Timer1Timer();
+    QSignalSpy loads(window->browserPane, &QWebEngineView::loadFinished);
+    window->onUploadTick();
     ASSERT_TRUE(loads.wait(Patience));
     EXPECT_FALSE(loads.front().front().toBool());
     EXPECT_TRUE(user.texts.empty());
-    EXPECT_EQ(form->Timer1->interval(), 1'200'000);
-    EXPECT_EQ(shownRows(*form), 10);
+    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    EXPECT_EQ(shownRows(*window), 10);
 }
 
 TEST_F(FaultsTest, ServerErrorPageIsShownAndTheTickSucceeds)
 {
     test::DemoServer server({"--status", "500"});
     writeHistory(10);
-    const auto form = start(server.address());
-    form->Timer1Timer();
+    const auto window = start(server.address());
+    window->onUploadTick();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser1->title() == "Erreur du serveur"; }, Patience));
-    EXPECT_EQ(form->Timer1->interval(), 1'200'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == "Erreur du serveur"; }, Patience));
+    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
 }
 
 TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
 {
     test::DemoServer server({"--delay", "30"});
     writeHistory(10);
-    const auto form = start(server.address());
-    QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadFinished);
-    form->Timer1Timer();
-    EXPECT_EQ(form->Timer1->interval(), 1'200'000);
+    const auto window = start(server.address());
+    QSignalSpy loads(window->browserPane, &QWebEngineView::loadFinished);
+    window->onUploadTick();
+    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
 
     // The reply is 30 s away; meanwhile the window keeps handling its events.
@@ -126,22 +127,22 @@ TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
     EXPECT_TRUE(loads.isEmpty());
     writeHistory(30);
-    form->Timer1Timer();
-    EXPECT_EQ(shownRows(*form), 30) << "the next tick runs while the last post is pending";
+    window->onUploadTick();
+    EXPECT_EQ(shownRows(*window), 30) << "the next tick runs while the last post is pending";
 }
 
 TEST_F(FaultsTest, RedirectedPostIsFollowedWithTheSameBody)
 {
     test::DemoServer server({"--redirect"});
     writeHistory(10);
-    const auto form = start(server.address());
-    form->Timer1Timer();
+    const auto window = start(server.address());
+    window->onUploadTick();
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     const auto requests = server.requests();
     EXPECT_EQ(requests[0].path, "/import/index.php");
     EXPECT_EQ(requests[1].path, "/moved/import/index.php");
     EXPECT_EQ(requests[1].body, requests[0].body);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser1->title() == u"Relev\u00E9 re\u00E7u"; }, Patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience));
 }
 
 }  // namespace

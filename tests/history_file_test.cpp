@@ -1,5 +1,6 @@
-#include "app/in_out_error.h"
-#include "scripts/history_generator.h"
+#include "base/file_error.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/history_file.h"
 #include "support/test_files.h"
 
@@ -23,7 +24,7 @@ int ErrorCodeOfReading(const std::string& path)
 {
     try {
         ReadAll(path);
-    } catch (const EInOutError& error) {
+    } catch (const FileError& error) {
         return error.code();
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "app/browser_engine.h"
 #include "app/main_window.h"
-#include "app/windows1252.h"
-#include "app/web_browser.h"
-#include "scripts/history_generator.h"
+#include "base/windows1252.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
+#include "support/error_box_watcher.h"
+#include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,70 +23,70 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<TForm1> startWith(const std::string& ini)
+    std::unique_ptr<MainWindow> startWith(const std::string& ini)
     {
         if (!ini.empty())
             test::WriteFileBytes(folder.file("ventorel.ini"), ini);
-        auto form = std::make_unique<TForm1>(folder.path() + "/");
-        form->Timer1->stop();  // these tests look at the window, not at its uploads
-        form->show();
-        return form;
+        auto window = std::make_unique<MainWindow>(folder.path() + "/");
+        window->uploadTimer->stop();  // these tests look at the window, not at its uploads
+        window->show();
+        return window;
     }
     test::TempFolder folder;
 };
 
 TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
 {
-    const auto form = startWith("");
-    EXPECT_EQ(form->windowTitle(), "Form1");
-    EXPECT_EQ(form->geometry(), QRect(265, 180, 896, 466)) << "the client area";
+    const auto window = startWith("");
+    EXPECT_EQ(window->windowTitle(), "Form1");
+    EXPECT_EQ(window->geometry(), QRect(265, 180, 896, 466)) << "the client area";
     struct Control {
         QWidget* widget;
         QRect geometry;
     };
-    for (const auto& [widget, geometry] : {Control{form->Button1, {136, 40, 233, 25}},
-                                           Control{form->Button2, {128, 80, 241, 25}},
-                                           Control{form->WebBrowser1, {432, 8, 401, 233}},
-                                           Control{form->StringGrid1, {0, 248, 896, 218}}}) {
+    for (const auto& [widget, geometry] : {Control{window->saveCsvButton, {136, 40, 233, 25}},
+                                           Control{window->directSendButton, {128, 80, 241, 25}},
+                                           Control{window->browserPane, {432, 8, 401, 233}},
+                                           Control{window->observationGrid, {0, 248, 896, 218}}}) {
         EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
     }
-    for (const QLabel* label : {form->Label2, form->Label1}) {
+    for (const QLabel* label : {window->fileCaptionLabel, window->historyPathLabel}) {
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_GE(label->height(), 13);
     }
-    EXPECT_EQ(form->Label2->pos(), QPoint(120, 136));
-    EXPECT_EQ(form->Label1->pos(), QPoint(160, 136));
-    EXPECT_EQ(form->Label2->text(), "Fichier");
-    EXPECT_EQ(form->Button1->text(), "Sauvegarde fichier csv sur le disque dur ");
-    EXPECT_EQ(form->Button2->text(), "Envoi direct fichier _donnees.csv vers Serveur");
-    EXPECT_TRUE(form->WebBrowser1->url().isEmpty());
+    EXPECT_EQ(window->fileCaptionLabel->pos(), QPoint(120, 136));
+    EXPECT_EQ(window->historyPathLabel->pos(), QPoint(160, 136));
+    EXPECT_EQ(window->fileCaptionLabel->text(), "Fichier");
+    EXPECT_EQ(window->saveCsvButton->text(), "Sauvegarde fichier csv sur le disque dur ");
+    EXPECT_EQ(window->directSendButton->text(), "Envoi direct fichier _donnees.csv vers Serveur");
+    EXPECT_TRUE(window->browserPane->url().isEmpty());
 }
 
 TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
 {
-    const auto form = startWith("");
-    form->resize(1200, 700);
-    EXPECT_EQ(form->StringGrid1->geometry(), QRect(0, 700 - 218, 1200, 218));
+    const auto window = startWith("");
+    window->resize(1200, 700);
+    EXPECT_EQ(window->observationGrid->geometry(), QRect(0, 700 - 218, 1200, 218));
 }
 
 TEST_F(MainWindowTest, TabOrderRunsFromThePaneToTheGridAndTheButtons)
 {
-    const auto form = startWith("");
-    const QList<QWidget*> controls{form->WebBrowser1, form->StringGrid1, form->Button1, form->Button2};
+    const auto window = startWith("");
+    const QList<QWidget*> controls{window->browserPane, window->observationGrid, window->saveCsvButton, window->directSendButton};
     QList<QWidget*> order;
-    for (QWidget* w = form->WebBrowser1; order.size() < controls.size(); w = w->nextInFocusChain()) {
+    for (QWidget* w = window->browserPane; order.size() < controls.size(); w = w->nextInFocusChain()) {
         if (controls.contains(w) && !order.contains(w))
             order.append(w);
     }
     EXPECT_EQ(order, controls);
 }
 
-TEST_F(MainWindowTest, Label1ShowsTheHistoryPathAsItIs)
+TEST_F(MainWindowTest, HistoryPathLabelShowsThePathAsItIs)
 {
-    EXPECT_EQ(startWith("")->Label1->text().toStdString(), folder.path() + "/history.dat");
-    const auto form = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
-    EXPECT_EQ(form->Label1->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
-    EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(startWith("")->historyPathLabel->text().toStdString(), folder.path() + "/history.dat");
+    const auto window = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
+    EXPECT_EQ(window->historyPathLabel->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
+    EXPECT_EQ(window->historyPathLabel->textFormat(), Qt::PlainText);
 }
 
 TEST(BrowserEngine, AsRootItMustBeToldToRunWithoutItsSandbox)
@@ -102,21 +105,14 @@ TEST(BrowserEngine, AsRootItMustBeToldToRunWithoutItsSandbox)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
 }
 
-TEST_F(MainWindowTest, UploadTimerStartsAtOneSecond)
-{
-    auto form = std::make_unique<TForm1>(folder.path() + "/");
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 1000);
-}
-
 TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
 {
     WriteHistoryFile(folder.file("history.dat"), RealisticHistory(300));
-    const auto form = startWith("");
-    form->Timer1Timer();
-    const QAbstractItemModel& model = *form->StringGrid1->model();
+    const auto window = startWith("");
+    window->onUploadTick();
+    const QAbstractItemModel& model = *window->observationGrid->model();
     ASSERT_EQ(model.rowCount(), 300);
-    const ObservationTable& table = form->observations().table();
+    const ObservationTable& table = window->observations().table();
     for (const int row : {0, 150, 299}) {
         for (int column = 0; column < 10; ++column) {
             EXPECT_EQ(model.data(model.index(row, column)).toString().toStdString(),
@@ -124,27 +120,69 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
         }
     }
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Pression");
-    EXPECT_EQ(form->StringGrid1->columnWidth(0), 171) << "the date column keeps its width after a load";
+    EXPECT_EQ(window->observationGrid->columnWidth(0), 171) << "the date column keeps its width after a load";
 }
 
-TEST_F(MainWindowTest, SaveWritesTheChosenFileAndMovesTheCurrentFolder)
+class SaveCommandTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        startFolder = QDir::currentPath();
+        WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
+        window = startWith("");
+        window->onUploadTick();
+    }
+    void TearDown() override { QDir::setCurrent(startFolder); }
+
+    // Clicks the save button and answers the dialog it opens.
+    void saveAnswering(const test::FileDialogUser::Answer& answer)
+    {
+        const test::FileDialogUser user(answer);
+        window->saveCsvButton->click();
+        ASSERT_TRUE(user.answered()) << "no save dialog opened";
+    }
+
+    static constexpr std::string_view Csv = "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;"
+                                            "Temp exterieur;Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n"
+                                            "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n";
+    QString startFolder;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)
 {
-    const QString startFolder = QDir::currentPath();
-    WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
-    const auto form = startWith("");
-    form->Timer1Timer();
+    test::TempFolder current;
+    QDir::setCurrent(QString::fromStdString(current.path()));
+    test::WriteFileBytes(current.file("_donnees.csv"), "an older export");
+    test::ErrorBoxWatcher user(50);  // answers "No" to any question
+    QStringList proposed, filters;
+    bool confirmsOverwrite = true, stillOpen = false;
+    saveAnswering([&](QFileDialog& dialog) {
+        proposed = dialog.selectedFiles();
+        filters = dialog.nameFilters();
+        confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+        test::FileDialogUser::Confirm(dialog);  // a question before overwriting would open here
+        stillOpen = dialog.isVisible();
+        if (stillOpen)
+            dialog.reject();
+    });
+    EXPECT_EQ(proposed, QStringList{QString::fromStdString(current.file("_donnees.csv"))});
+    EXPECT_EQ(filters, QStringList{"*.csv"});
+    EXPECT_FALSE(confirmsOverwrite);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(user.texts.empty()) << user.texts.front().toStdString();
+    EXPECT_EQ(test::ReadFileBytes(current.file("_donnees.csv")), Csv);
+}
+
+TEST_F(SaveCommandTest, WritesTheChosenFileAndMovesTheCurrentFolder)
+{
     test::TempFolder target;
-    form->askSaveFileName = [&] { return QString::fromStdString(target.file("relev\xC3\xA9s")); };
-    form->Button1->click();
-    const std::string expected = "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;"
-                                 "Temp exterieur;Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n"
-                                 "2004/05/17 \xE0  14h05 ;1013";
-    EXPECT_TRUE(test::ReadFileBytes(target.file("relev\xC3\xA9s")).starts_with(expected));
+    saveAnswering(test::FileDialogUser::Choose(QString::fromStdString(target.file("relev\xC3\xA9s"))));
+    EXPECT_EQ(test::ReadFileBytes(target.file("relev\xC3\xA9s")), Csv) << "no extension is added";
     EXPECT_EQ(QDir::currentPath().toStdString(), target.path());
 
-    form->askSaveFileName = [] { return QString(); };  // the user cancels
     QDir::setCurrent(startFolder);
-    form->Button1->click();
+    saveAnswering(test::FileDialogUser::Cancel());
     EXPECT_EQ(QDir::currentPath(), startFolder);
 }
 

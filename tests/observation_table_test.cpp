@@ -1,5 +1,6 @@
-#include "app/in_out_error.h"
-#include "scripts/history_generator.h"
+#include "base/file_error.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "station/observation_model.h"
 #include "support/records.h"
@@ -74,7 +75,7 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
         try {
             LoadHistory(table, path, French);
             ADD_FAILURE() << "no error for " << path;
-        } catch (const EInOutError& error) {
+        } catch (const FileError& error) {
             EXPECT_EQ(error.code(), code);
         }
         EXPECT_EQ(table.rowCount(), 2);
@@ -82,12 +83,12 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
     }
 
     ObservationTable neverLoaded;
-    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("missing.dat"), French), EInOutError);
+    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("missing.dat"), French), FileError);
     EXPECT_EQ(neverLoaded.rowCount(), 5);
     EXPECT_EQ(neverLoaded.cell(1, 0), "");
 }
 
-TEST_F(ObservationTableTest, HasNoRowLimitOfItsOwn)
+TEST_F(ObservationTableTest, HoldsMoreRowsThanTheStationsGridCould)
 {
     constexpr int Records = 1'048'575 + 25;
     ObservationTable table;
@@ -106,7 +107,7 @@ TEST_F(ObservationTableTest, RefusesAFileLargerThanTheTableCanHold)
     try {
         LoadHistory(table, huge, French);
         ADD_FAILURE() << "a file past the limit loaded";
-    } catch (const EHistoryTooLarge& error) {
+    } catch (const HistoryTooLargeError& error) {
         EXPECT_STREQ(error.what(), "Fichier d'historique trop volumineux : plus de 20000000 enregistrements");
     }
     EXPECT_EQ(table.rowCount(), 2);
@@ -129,7 +130,7 @@ TEST_F(ObservationTableTest, ModelShowsTheTableWithItsHeadingsAsHeaders)
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"2004/05/17 \u00E0  14h05 ");
     EXPECT_EQ(model.data(model.index(1, 4)).toString(), "0,2");
 
-    EXPECT_THROW(model.reload(folder.file("missing.dat"), French), EInOutError);
+    EXPECT_THROW(model.reload(folder.file("missing.dat"), French), FileError);
     EXPECT_EQ(model.rowCount(), 2);
     model.reload(historyWith(RealisticHistory(30)), French);
     EXPECT_EQ(model.rowCount(), 30);

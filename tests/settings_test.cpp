@@ -1,5 +1,5 @@
-#include "app/profile_file.h"
-#include "app/station_settings.h"
+#include "base/profile_file.h"
+#include "station/station_settings.h"
 #include "support/test_files.h"
 
 #include <filesystem>
@@ -36,14 +36,14 @@ TEST(ProfileFile, FollowsTheIniRules)
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProfileFile::FromText(c.text).value("serveur", "adresse", "none"), c.expected);
+        EXPECT_EQ(ProfileFile(c.text).value("serveur", "adresse", "none"), c.expected);
     }
 }
 
 TEST(ProfileFile, CutsValuesAt2047Bytes)
 {
     const std::string value(5000, 'v');
-    const auto file = ProfileFile::FromText("[serveur]\nadresse=" + value + "\n");
+    const auto file = ProfileFile("[serveur]\nadresse=" + value + "\n");
     EXPECT_EQ(file.value("serveur", "adresse", ""), value.substr(0, 2047));
 }
 
@@ -60,34 +60,34 @@ protected:
 TEST_F(StationSettingsTest, WithoutAFileUsesTheDefaults)
 {
     const StationSettings settings = ReadStationSettings(folder.path() + "/");
-    EXPECT_EQ(settings.ServerAddress, "");
-    EXPECT_EQ(settings.HistoryPath, folder.path() + "/history.dat");
-    EXPECT_EQ(settings.ImportCode, "");
+    EXPECT_EQ(settings.serverAddress, "");
+    EXPECT_EQ(settings.historyPath, folder.path() + "/history.dat");
+    EXPECT_EQ(settings.importCode, "");
 }
 
 TEST_F(StationSettingsTest, ReadsTheThreeKeysOfTheServeurSection)
 {
     const StationSettings settings =
         readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n");
-    EXPECT_EQ(settings.ServerAddress, "http://127.0.0.1:8080");
-    EXPECT_EQ(settings.HistoryPath, folder.path() + "/station.dat");
-    EXPECT_EQ(settings.ImportCode, "s\xE9same & co");
+    EXPECT_EQ(settings.serverAddress, "http://127.0.0.1:8080");
+    EXPECT_EQ(settings.historyPath, folder.path() + "/station.dat");
+    EXPECT_EQ(settings.importCode, "s\xE9same & co");
 }
 
 TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)
 {
-    EXPECT_EQ(readWith("[serveur]\nfichier=data\\history.dat\n").HistoryPath, folder.path() + "/data/history.dat");
-    EXPECT_EQ(readWith("[serveur]\nfichier=\\history.dat\n").HistoryPath, folder.path() + "//history.dat");
-    EXPECT_EQ(readWith("[serveur]\nfichier=\n").HistoryPath, folder.path() + "/");
+    EXPECT_EQ(readWith("[serveur]\nfichier=data\\history.dat\n").historyPath, folder.path() + "/data/history.dat");
+    EXPECT_EQ(readWith("[serveur]\nfichier=\\history.dat\n").historyPath, folder.path() + "//history.dat");
+    EXPECT_EQ(readWith("[serveur]\nfichier=\n").historyPath, folder.path() + "/");
 }
 
 TEST_F(StationSettingsTest, ANonRegularSettingsFileCountsAsAbsent)
 {
     ASSERT_EQ(::mkfifo(folder.file("ventorel.ini").c_str(), 0600), 0);  // would block a plain open
-    EXPECT_EQ(ReadStationSettings(folder.path() + "/").HistoryPath, folder.path() + "/history.dat");
+    EXPECT_EQ(ReadStationSettings(folder.path() + "/").historyPath, folder.path() + "/history.dat");
     std::filesystem::remove(folder.file("ventorel.ini"));
     std::filesystem::create_directory(folder.file("ventorel.ini"));
-    EXPECT_EQ(ReadStationSettings(folder.path() + "/").HistoryPath, folder.path() + "/history.dat");
+    EXPECT_EQ(ReadStationSettings(folder.path() + "/").historyPath, folder.path() + "/history.dat");
 }
 
 TEST_F(StationSettingsTest, GarbageAndHugeFilesGiveValuesOrDefaultsWithoutFailing)
@@ -97,14 +97,14 @@ TEST_F(StationSettingsTest, GarbageAndHugeFilesGiveValuesOrDefaultsWithoutFailin
     for (char& byte : garbage)
         byte = static_cast<char>(random());
     const StationSettings fromGarbage = readWith(garbage);
-    EXPECT_LE(fromGarbage.ServerAddress.size(), 2047u);
-    EXPECT_TRUE(fromGarbage.HistoryPath.starts_with(folder.path() + "/"));
+    EXPECT_LE(fromGarbage.serverAddress.size(), 2047u);
+    EXPECT_TRUE(fromGarbage.historyPath.starts_with(folder.path() + "/"));
 
     const std::string padding(ProfileFile::MaxFileBytes, ';');
-    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").ServerAddress, "http://a");
-    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").ImportCode, "")
+    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").serverAddress, "http://a");
+    EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").importCode, "")
         << "what lies past the first MiB is not read";
-    EXPECT_EQ(readWith("[serveur]\r\nfichier=h.dat").HistoryPath, folder.path() + "/h.dat");
+    EXPECT_EQ(readWith("[serveur]\r\nfichier=h.dat").historyPath, folder.path() + "/h.dat");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-#include "scripts/history_generator.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -32,7 +33,7 @@ TEST(FormEncode, EncodesTheExamplesByteForByte)
 TEST(FormEncode, KeepsExactlySeventyTwoBytesAndEscapesTheRestInUpperCase)
 {
     const std::string kept = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789*@._-$!'()";
-    ASSERT_EQ(kept.size(), 72u);
+    int keptByTheEncoder = 0;
     for (int byte = 1; byte < 256; ++byte) {
         const std::string value(1, static_cast<char>(byte));
         std::string expected;
@@ -46,7 +47,9 @@ TEST(FormEncode, KeepsExactlySeventyTwoBytesAndEscapesTheRestInUpperCase)
             expected = hex;
         }
         EXPECT_EQ(FormEncode(value), expected) << "byte " << byte;
+        keptByTheEncoder += FormEncode(value) == value;
     }
+    EXPECT_EQ(keptByTheEncoder, 72);
 }
 
 TEST(CellToNumber, ReadsTheLongestLeadingNumber)

@@ -1,9 +1,11 @@
 // Widgets without the browser engine: they also run under the sanitizers.
 #include "app/error_box.h"
-#include "app/in_out_error.h"
+#include "base/file_error.h"
 #include "app/observation_grid.h"
 #include "app/upload_timer.h"
-#include "scripts/history_generator.h"
+#include "station/load_history.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "station/observation_model.h"
 #include "support/error_box_watcher.h"
 #include "support/test_files.h"
@@ -50,7 +52,7 @@ TEST(ObservationGrid, LooksLikeTheStationGridBeforeAndAfterALoad)
     EXPECT_TRUE(grid.showGrid());
 }
 
-TEST(ErrorBox, ShowsTheMessageWithAStopIconAndOneOkButton)
+TEST(ErrorBox, AnEventThatThrowsEndsThereAndShowsTheMessage)
 {
     test::ErrorBoxWatcher user(50);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -61,37 +63,38 @@ TEST(ErrorBox, ShowsTheMessageWithAStopIconAndOneOkButton)
             buttons = box->standardButtons();
         }
     });
-    RunShowingErrors(nullptr, [] { throw EInOutError(InOutCode::AccessDenied); });
+    std::vector<std::string> done;
+    RunShowingErrors(nullptr, [&] {
+        done.push_back("opened");
+        throw FileError(FileErrorCode::AccessDenied);
+        done.push_back("written");
+    });
+    EXPECT_EQ(done, std::vector<std::string>{"opened"});
     ASSERT_EQ(user.texts.size(), 1u);
     EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
     EXPECT_EQ(user.titles.front(), "ventorel_widget_tests");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, QMessageBox::Ok);
-}
 
-TEST(ErrorBox, AnEventThatSucceedsShowsNothing)
-{
-    test::ErrorBoxWatcher user(50);
-    bool ran = false;
-    RunShowingErrors(nullptr, [&] { ran = true; });
-    QTest::qWait(50);
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(user.texts.empty());
+    RunShowingErrors(nullptr, [] { throw HistoryTooLargeError(); });
+    ASSERT_EQ(user.texts.size(), 2u) << "every error of an event is shown, not only file errors";
+    EXPECT_EQ(user.texts.back(), "Fichier d'historique trop volumineux : plus de 20000000 enregistrements.");
 }
 
 TEST(UploadTimer, SettingTheSameIntervalKeepsThePeriodRunning)
 {
     QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);  // counts in milliseconds, so a restart shows
     timer.start(RunningUploadInterval);
-    QTest::qWait(200);
+    QTest::qWait(100);
     const int remaining = timer.remainingTime();
+    ASSERT_LT(remaining, RunningUploadInterval - 50);
     SetIntervalKeepingPeriod(timer, RunningUploadInterval);
     EXPECT_LE(timer.remainingTime(), remaining) << "the period restarted";
 
-    // A coarse timer may report up to 5% more than its interval.
     SetIntervalKeepingPeriod(timer, StartingUploadInterval);
     EXPECT_EQ(timer.interval(), StartingUploadInterval);
-    EXPECT_LT(timer.remainingTime(), 2 * StartingUploadInterval) << "the new interval was not applied";
+    EXPECT_LE(timer.remainingTime(), StartingUploadInterval) << "the new interval was not applied";
     EXPECT_TRUE(timer.isActive());
 }
 

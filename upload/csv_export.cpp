@@ -1,14 +1,10 @@
-#include "csv_export.h"
+#include "upload/csv_export.h"
 
-#include "app/in_out_error.h"
-#include "app/unique_fd.h"
+#include "base/file.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ventorel {
 
@@ -19,7 +15,7 @@ class BufferedFileWriter {
 public:
     static constexpr std::size_t Capacity = 256 * 1024;
 
-    BufferedFileWriter(int fd, const std::string& path) : fd_(fd), path_(path) {}
+    explicit BufferedFileWriter(File& file) : file_(file) {}
 
     // Room for `bytes` more, flushing first when the buffer lacks it.
     char* reserve(std::size_t bytes)
@@ -32,21 +28,12 @@ public:
 
     void flush()
     {
-        std::size_t done = 0;
-        while (done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ThrowInOutErrorFromErrno(errno, path_);
-            done += static_cast<std::size_t>(n);
-        }
+        file_.writeAll(buffer_.get(), used_);
         used_ = 0;
     }
 
 private:
-    int fd_;
-    const std::string& path_;
+    File& file_;
     std::size_t used_ = 0;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(Capacity);
 };
@@ -83,12 +70,12 @@ char* WriteLine(const ObservationTable& table, int row, char* out)
 
 void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, int firstRow)
 {
-    UniqueFd file = OpenOrThrow(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    BufferedFileWriter writer(file.get(), fileName);
+    File file = File::CreateForWriting(fileName);
+    BufferedFileWriter writer(file);
     for (int row = std::max(firstRow, 0); row < table.rowCount(); ++row)
         writer.commit(WriteLine(table, row, writer.reserve(MaxLineBytes)));
     writer.flush();
-    file.closeOrThrow(fileName);
+    file.close();
 }
 
 }  // namespace ventorel

@@ -1,4 +1,4 @@
-#include "form_encoding.h"
+#include "upload/form_encoding.h"
 
 namespace ventorel {
 

@@ -1,6 +1,6 @@
-#include "reading_message.h"
+#include "upload/reading_message.h"
 
-#include "form_encoding.h"
+#include "upload/form_encoding.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a history file, through the whole table build, the CSV
 // export and the reading message; checks what each must always hold.
-#include "app/in_out_error.h"
+#include "base/file_error.h"
 #include "fuzz_support.h"
 #include "station/load_history.h"
 #include "upload/csv_export.h"
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ObservationTable table;
     try {
         LoadHistory(table, path, separators);
-    } catch (const EInOutError& error) {
-        FUZZ_CHECK(bytes.size() < HistoryRecordSize && error.code() == InOutCode::ReadPastEnd);
+    } catch (const FileError& error) {
+        FUZZ_CHECK(bytes.size() < HistoryRecordSize && error.code() == FileErrorCode::ReadPastEnd);
         FUZZ_CHECK(table.rowCount() == ObservationTable::InitialRowCount && table.cell(1, 0).empty());
         return 0;
     }

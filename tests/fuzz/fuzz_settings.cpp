@@ -1,7 +1,7 @@
 // Arbitrary bytes as "ventorel.ini": lookups never fail, values stay within
 // their limits and come from the file or the defaults.
-#include "app/profile_file.h"
-#include "app/station_settings.h"
+#include "base/profile_file.h"
+#include "station/station_settings.h"
 #include "fuzz_support.h"
 
 #include <string>
@@ -25,16 +25,16 @@ void CheckValue(const std::string& file, const std::string& value, std::string_v
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const ProfileFile file = ProfileFile::FromText(text);
+    const ProfileFile file(text);
     for (const auto& [section, key] : {std::pair{"serveur", "adresse"}, std::pair{"SERVEUR", "Fichier"},
                                        std::pair{"serveur", "codeimport"}, std::pair{"", ""}})
         CheckValue(text, file.value(section, key, "d\xE9" "faut"), "d\xE9" "faut");
 
     fuzz::WriteBytes(fuzz::ScratchFolder() + "ventorel.ini", text);
     const StationSettings settings = ReadStationSettings(fuzz::ScratchFolder());
-    FUZZ_CHECK(settings.HistoryPath.starts_with(fuzz::ScratchFolder()));
-    FUZZ_CHECK(settings.HistoryPath.find('\\') == std::string::npos);
-    CheckValue(text, settings.ServerAddress, "");
-    CheckValue(text, settings.ImportCode, "");
+    FUZZ_CHECK(settings.historyPath.starts_with(fuzz::ScratchFolder()));
+    FUZZ_CHECK(settings.historyPath.find('\\') == std::string::npos);
+    CheckValue(text, settings.serverAddress, "");
+    CheckValue(text, settings.importCode, "");
     return 0;
 }

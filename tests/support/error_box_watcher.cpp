@@ -27,8 +27,12 @@ void ErrorBoxWatcher::look()
         texts.push_back(box->text());
         titles.push_back(box->windowTitle());
         QTimer::singleShot(answerAfterMs_, box, [box = QPointer(box)] {
-            if (box)
-                box->button(QMessageBox::Ok)->click();
+            if (!box)
+                return;
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->done(QMessageBox::No);
         });
     }
     mostOpenAtOnce = std::max(mostOpenAtOnce, open);

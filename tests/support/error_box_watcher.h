@@ -8,7 +8,8 @@
 namespace ventorel::test {
 
 // Plays the user in front of the error boxes: notes each box that opens and
-// answers OK after `answerAfterMs`, and counts how many were open at once.
+// answers OK (or "No" to a question) after `answerAfterMs`, and counts how
+// many were open at once.
 class ErrorBoxWatcher : public QObject {
 public:
     explicit ErrorBoxWatcher(int answerAfterMs);

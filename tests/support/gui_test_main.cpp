@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt's own save dialog, which a test can read and answer, whatever the desktop.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,8 @@
-#include "profile_file.h"
+#include "base/profile_file.h"
 
-#include "unique_fd.h"
+#include "base/file.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace ventorel {
 
@@ -45,27 +43,8 @@ void ForEachLine(std::string_view text, OnLine onLine)
 
 ProfileFile ProfileFile::Load(const std::string& path)
 {
-    // Non-blocking, so that a FIFO in its place cannot hold up the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return ProfileFile({});
-    const UniqueFd file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return ProfileFile({});
-    std::string text(std::min(static_cast<std::size_t>(info.st_size), MaxFileBytes), '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const long n = ReadSome(fd, text.data() + filled, text.size() - filled);
-        if (n <= 0)
-            break;  // a file shortened meanwhile, or unreadable: what was read counts
-        filled += static_cast<std::size_t>(n);
-    }
-    text.resize(filled);
-    return ProfileFile(std::move(text));
+    return ProfileFile(ReadFileStart(path, MaxFileBytes));
 }
-
-ProfileFile ProfileFile::FromText(std::string text) { return ProfileFile(std::move(text)); }
 
 std::string ProfileFile::value(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const

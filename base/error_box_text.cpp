@@ -1,4 +1,4 @@
-#include "error_text.h"
+#include "base/error_box_text.h"
 
 namespace ventorel {
 

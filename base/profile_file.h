@@ -19,14 +19,13 @@ public:
     // A file that cannot be read, or is not a regular file, holds no
     // sections: every lookup gives its default.
     static ProfileFile Load(const std::string& path);
-    static ProfileFile FromText(std::string text);
+
+    explicit ProfileFile(std::string text) : text_(std::move(text)) {}
 
     std::string value(std::string_view section, std::string_view key,
                       std::string_view defaultValue) const;
 
 private:
-    explicit ProfileFile(std::string text) : text_(std::move(text)) {}
-
     std::string text_;
 };
 

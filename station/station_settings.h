@@ -7,9 +7,9 @@ namespace ventorel {
 // What "ventorel.ini" beside the program says, read once at start.
 // Texts are bytes as the file holds them (Windows-1252).
 struct StationSettings {
-    std::string ServerAddress;  // scheme and host, no trailing "/"
-    std::string HistoryPath;    // program directory + the "fichier" value
-    std::string ImportCode;     // access word of the import page: never shown
+    std::string serverAddress;  // scheme and host, no trailing "/"
+    std::string historyPath;    // program directory + the "fichier" value
+    std::string importCode;     // access word of the import page: never shown
 };
 
 // `programDirectory` ends with "/". A missing file or key gives the defaults.

@@ -1,13 +1,18 @@
-#include "in_out_error.h"
+#include "base/file_error.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace ventorel {
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorText(code)), code_(code) {}
+FileError::FileError(int code) : std::runtime_error(FileErrorText(code)), code_(code) {}
 
-std::string InOutErrorText(int code)
+FileError FileError::FromErrno(int error, const std::string& path)
+{
+    return FileError(FileErrorCodeFromErrno(error, path));
+}
+
+std::string FileErrorText(int code)
 {
     switch (code) {
     case 2: return "Fichier introuvable";
@@ -35,31 +40,31 @@ bool FolderExists(const std::string& path)
 
 }  // namespace
 
-int InOutCodeFromErrno(int error, const std::string& path)
+int FileErrorCodeFromErrno(int error, const std::string& path)
 {
+    using namespace FileErrorCode;
     switch (error) {
-    case ENOENT: return FolderExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound;
+    case ENOENT: return FolderExists(path) ? FileNotFound : PathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return InOutCode::PathNotFound;
+    case ELOOP: return PathNotFound;
     case EMFILE:
-    case ENFILE: return InOutCode::TooManyOpenFiles;
+    case ENFILE: return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return InOutCode::AccessDenied;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV: return AccessDenied;
+    case ENOMEM: return NotEnoughMemory;
     case ETXTBSY:
-    case EBUSY: return InOutCode::SharingViolation;
+    case EBUSY:
+    case EAGAIN: return SharingViolation;  // a lease or lock another process holds
     case ENOSPC:
-    case EDQUOT: return InOutCode::DiskFull;
-    case EIO: return InOutCode::DeviceError;
-    default: return error;
+    case EDQUOT:
+    case EFBIG: return DiskFull;
+    default: return DeviceError;
     }
-}
-
-void ThrowInOutErrorFromErrno(int error, const std::string& path)
-{
-    throw EInOutError(InOutCodeFromErrno(error, path));
 }
 
 }  // namespace ventorel

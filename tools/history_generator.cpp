@@ -1,10 +1,8 @@
-#include "history_generator.h"
+#include "tools/history_generator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <stdexcept>
 
 namespace ventorel {
 
@@ -45,23 +43,6 @@ std::vector<HistoryRecord> RealisticHistory(std::size_t count, std::uint32_t see
         r.outdoorHumidity = static_cast<std::uint16_t>(std::clamp(70.0f + 20.0f * std::cos(hourAngle), 20.0f, 100.0f));
     }
     return records;
-}
-
-std::string HistoryBytes(const std::vector<HistoryRecord>& records)
-{
-    std::string bytes(records.size() * HistoryRecordSize, '\0');
-    for (std::size_t i = 0; i < records.size(); ++i)
-        EncodeHistoryRecord(records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * HistoryRecordSize));
-    return bytes;
-}
-
-void WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records, bool append)
-{
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    const std::string bytes = HistoryBytes(records);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace ventorel

@@ -1,6 +1,6 @@
-#include "station_settings.h"
+#include "station/station_settings.h"
 
-#include "profile_file.h"
+#include "base/profile_file.h"
 
 #include <algorithm>
 
@@ -21,10 +21,10 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
 {
     const ProfileFile file = ProfileFile::Load(programDirectory + "ventorel.ini");
     StationSettings settings;
-    settings.ServerAddress = file.value("serveur", "adresse", "");
-    settings.HistoryPath =
+    settings.serverAddress = file.value("serveur", "adresse", "");
+    settings.historyPath =
         programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
-    settings.ImportCode = file.value("serveur", "codeimport", "");
+    settings.importCode = file.value("serveur", "codeimport", "");
     return settings;
 }
 

@@ -1,6 +1,7 @@
 // Writes a history file of plausible readings for the demo and the benchmarks:
 //   ventorel_make_history FILE [RECORDS]
-#include "history_generator.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ventorel {
+
+// An open file, closed on every path out of the operation that opened it.
+// Failures are FileErrors for the file's path.
+class File {
+public:
+    // An existing regular file, opened for reading while other processes keep
+    // writing it. A directory, FIFO or device is refused (access denied)
+    // before a read could block the window thread on it.
+    static File OpenForReading(const std::string& path);
+
+    // A file created, or emptied if it exists, for writing.
+    static File CreateForWriting(const std::string& path);
+
+    File(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File& operator=(File&&) = delete;
+    ~File();
+
+    // One read of at most `count` bytes: how many came, 0 at the end.
+    std::size_t read(void* into, std::size_t count);
+    // The same, with nothing for a failed read instead of a FileError.
+    std::optional<std::size_t> tryRead(void* into, std::size_t count);
+
+    void writeAll(const void* bytes, std::size_t count);
+
+    // The size now: the station may append to the file at any moment.
+    std::uint64_t size() const;
+
+    // Closes now and reports a close that fails.
+    void close();
+
+private:
+    File(int descriptor, std::string path) noexcept;
+
+    int descriptor_;
+    std::string path_;
+};
+
+// At most the first `maxBytes` of the regular file at `path`; empty when it
+// cannot be read or is not a regular file. Never waits on a FIFO.
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
+
+// The size of the regular file at `path` now, or 0 when there is none.
+std::uint64_t RegularFileSize(const std::string& path);
+
+}  // namespace ventorel

@@ -1,0 +1,9 @@
+#include "base/user.h"
+
+#include <unistd.h>
+
+namespace ventorel {
+
+bool RunsAsRoot() { return ::geteuid() == 0; }
+
+}  // namespace ventorel
