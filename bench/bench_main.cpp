@@ -1,9 +1,9 @@
 // Speed and memory of the load and the export at up to a million records,
 // each beside the baseline it is measured against.
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/cell_texts.h"
 #include "station/load_history.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "upload/csv_export.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // reports whether the program's memory and descriptors stay flat.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
 #include "app/main_window.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "support/demo_server.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QApplication>
 #include <QTimer>

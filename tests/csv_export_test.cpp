@@ -1,9 +1,9 @@
 #include "base/file_error.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "upload/csv_export.h"
 
 #include <csignal>

@@ -2,12 +2,12 @@
 // a server that refuses, fails, stalls or redirects. Nothing may crash, hang
 // the window thread, lose rows already shown or report a failure as success.
 #include "app/main_window.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QSignalSpy>
 #include <QTableView>

@@ -1,8 +1,8 @@
 #include "base/file_error.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/history_file.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

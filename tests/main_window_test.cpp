@@ -1,12 +1,12 @@
 #include "app/browser_engine.h"
 #include "app/main_window.h"
 #include "base/windows1252.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #include "base/file_error.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "station/observation_model.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QAbstractItemModelTester>
 #include <filesystem>

@@ -1,20 +1,20 @@
 // The real window, the real browser engine and the receiving server on 127.0.0.1.
 #include "app/main_window.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QDir>
-#include <filesystem>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ventorel {

@@ -1,8 +1,8 @@
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/load_history.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 #include "upload/form_encoding.h"
 #include "upload/reading_message.h"
 

@@ -1,14 +1,14 @@
 // Widgets without the browser engine: they also run under the sanitizers.
 #include "app/error_box.h"
-#include "base/file_error.h"
 #include "app/observation_grid.h"
 #include "app/upload_timer.h"
+#include "base/file_error.h"
 #include "station/load_history.h"
-#include "tools/history_generator.h"
-#include "tools/history_writer.h"
 #include "station/observation_model.h"
 #include "support/error_box_watcher.h"
 #include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
 
 #include <QHeaderView>
 #include <QMessageBox>

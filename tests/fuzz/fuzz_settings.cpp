@@ -1,8 +1,8 @@
 // Arbitrary bytes as "ventorel.ini": lookups never fail, values stay within
 // their limits and come from the file or the defaults.
 #include "base/profile_file.h"
-#include "station/station_settings.h"
 #include "fuzz_support.h"
+#include "station/station_settings.h"
 
 #include <string>
 
