@@ -30,8 +30,6 @@ public:
     QTableView* const observationGrid;
     QTimer* const uploadTimer;
 
-    const ObservationModel& observations() const { return observations_; }
-
     // Reloads the table from the history file and posts the newest reading.
     void onUploadTick();
     void onSaveCsvClicked();

@@ -5,12 +5,7 @@
 
 namespace ventorel {
 
-FileError::FileError(int code) : std::runtime_error(FileErrorText(code)), code_(code) {}
-
-FileError FileError::FromErrno(int error, const std::string& path)
-{
-    return FileError(FileErrorCodeFromErrno(error, path));
-}
+namespace {
 
 std::string FileErrorText(int code)
 {
@@ -26,8 +21,6 @@ std::string FileErrorText(int code)
     }
 }
 
-namespace {
-
 bool FolderExists(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -37,8 +30,6 @@ bool FolderExists(const std::string& path)
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
 
 int FileErrorCodeFromErrno(int error, const std::string& path)
 {
@@ -65,6 +56,15 @@ int FileErrorCodeFromErrno(int error, const std::string& path)
     case EFBIG: return DiskFull;
     default: return DeviceError;
     }
+}
+
+}  // namespace
+
+FileError::FileError(int code) : std::runtime_error(FileErrorText(code)), code_(code) {}
+
+FileError FileError::FromErrno(int error, const std::string& path)
+{
+    return FileError(FileErrorCodeFromErrno(error, path));
 }
 
 }  // namespace ventorel

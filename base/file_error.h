@@ -20,12 +20,16 @@ inline constexpr int DeviceError = 1117;  // any other failure of the device or 
 }  // namespace FileErrorCode
 
 // The one exception of file operations: a code of that numbering and its
-// Windows-1252 text, both shown to the user.
+// Windows-1252 text ("Fichier introuvable", "Erreur E/S 32"), both shown to
+// the user.
 class FileError : public std::runtime_error {
 public:
     explicit FileError(int code);
 
-    // The error for an errno left by an operation on `path`.
+    // The error for an errno left by an operation on `path`. A missing file
+    // whose folder is missing too is a bad path, as on the station's
+    // platform; an errno with no closer match is a device error, never a raw
+    // Linux number.
     static FileError FromErrno(int error, const std::string& path);
 
     int code() const noexcept { return code_; }
@@ -33,13 +37,5 @@ public:
 private:
     int code_;
 };
-
-// "Fichier introuvable", "Acc\xE8s au fichier refus\xE9", "Erreur E/S 32".
-std::string FileErrorText(int code);
-
-// The code for an errno left by an operation on `path`. A missing file whose
-// folder is missing too counts as a bad path, as on the station's platform;
-// an errno with no closer match is a device error, never a raw Linux number.
-int FileErrorCodeFromErrno(int error, const std::string& path);
 
 }  // namespace ventorel

@@ -9,6 +9,7 @@
 #include "tools/history_writer.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
         if (tick % 500 == 0)
             std::printf("tick %d: RSS %.1f MB, %d descriptors\n", tick, sample.rssKb / 1024.0, sample.descriptors);
     }
-    const int rows = window.observations().table().rowCount() - 1;
+    const int rows = window.observationGrid->model()->rowCount();
     std::printf("%d ticks, %zu to %d records\n", ticks, records + 1, rows);
     std::printf("peak RSS, first 100 ticks: %.1f MB; last 100: %.1f MB (%+.1f%%)\n", first.peakRssKb / 1024.0,
                 last.peakRssKb / 1024.0, 100.0 * (last.peakRssKb - first.peakRssKb) / first.peakRssKb);

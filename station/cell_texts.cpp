@@ -77,6 +77,7 @@ CivilDate CivilFromDays(std::int64_t days)
 
 constexpr std::int64_t DaysFrom1900To1970 = 25567;
 
+// "2004/05/17 à  14h05 ": seconds since 1900-01-01, no time zone, seconds dropped.
 char* WriteStationTime(char* out, std::uint32_t seconds, char dateSeparator)
 {
     const CivilDate date = CivilFromDays(seconds / 86400 - DaysFrom1900To1970);
@@ -129,12 +130,6 @@ std::string TenthsText(std::int64_t tenths, char decimalSeparator)
 {
     char text[MaxCellBytes];
     return {text, WriteTenths(text, tenths, decimalSeparator)};
-}
-
-std::string FormatStationTime(std::uint32_t seconds, char dateSeparator)
-{
-    char text[MaxCellBytes];
-    return {text, WriteStationTime(text, seconds, dateSeparator)};
 }
 
 char* RowFormatter::writeRain(float total, char* out)

@@ -36,9 +36,6 @@ std::optional<std::int64_t> TruncatedTenths(float value);
 // k / 10 in its shortest plain form: "1013,2", "1013", "-0,3", "0".
 std::string TenthsText(std::int64_t tenths, char decimalSeparator);
 
-// "2004/05/17 à  14h05 ": seconds since 1900-01-01, no time zone, seconds dropped.
-std::string FormatStationTime(std::uint32_t seconds, char dateSeparator);
-
 inline constexpr int DataColumnCount = 9;  // table columns 1 to 9
 inline constexpr std::size_t MaxCellBytes = 24;
 inline constexpr std::size_t MaxRowBytes = DataColumnCount * (MaxCellBytes + 1);

@@ -123,8 +123,11 @@ TEST(CellTexts, StationTimeDropsTheSecondsAndKeepsTheSeparator)
         {5097600u, '/', "1900/03/01 \xE0  00h00 "},     // 1900 is not a leap year
         {3160771200u, '/', "2000/02/29 \xE0  00h00 "},  // 2000 is
     };
-    for (const auto& [seconds, separator, text] : cases)
-        EXPECT_EQ(FormatStationTime(seconds, separator), text) << seconds;
+    for (const auto& [seconds, separator, text] : cases) {
+        HistoryRecord record = ExampleRecord();
+        record.timeStamp = seconds;
+        EXPECT_EQ(RowsOf({record}, {',', separator}).front().front(), text) << seconds;
+    }
 }
 
 TEST(CellTexts, RainRuleShowsTheRainSinceTheRowBefore)

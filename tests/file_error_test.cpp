@@ -44,8 +44,9 @@ TEST(FileError, MapsEveryErrnoOfAFileOperationToOneNumbering)
         {EINVAL, inFolder, 1117},    {EXDEV, inFolder, 1117},      {0, inFolder, 1117},
     };
     for (const auto& [error, path, code] : cases) {
-        EXPECT_EQ(FileErrorCodeFromErrno(error, path), code) << "errno " << error << " on " << path;
-        EXPECT_EQ(FileError::FromErrno(error, path).code(), code);
+        const FileError fromErrno = FileError::FromErrno(error, path);
+        EXPECT_EQ(fromErrno.code(), code) << "errno " << error << " on " << path;
+        EXPECT_EQ(fromErrno.what(), FileError(code).what());
     }
 }
 

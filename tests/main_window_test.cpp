@@ -1,5 +1,6 @@
 #include "app/browser_engine.h"
 #include "app/main_window.h"
+#include "station/load_history.h"
 #include "base/windows1252.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
@@ -112,7 +113,8 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
     window->onUploadTick();
     const QAbstractItemModel& model = *window->observationGrid->model();
     ASSERT_EQ(model.rowCount(), 300);
-    const ObservationTable& table = window->observations().table();
+    ObservationTable table;  // what the file holds, loaded apart from the window
+    LoadHistory(table, folder.file("history.dat"), {',', '/'});
     for (const int row : {0, 150, 299}) {
         for (int column = 0; column < 10; ++column) {
             EXPECT_EQ(model.data(model.index(row, column)).toString().toStdString(),

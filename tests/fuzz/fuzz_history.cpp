@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 #include "station/load_history.h"
 #include "upload/csv_export.h"
+#include "support/reference_cell_texts.h"
 #include "upload/reading_message.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void CheckCells(const ObservationTable& table, const std::string& bytes, Regiona
             reinterpret_cast<const unsigned char*>(bytes.data()) + (row - 1) * HistoryRecordSize);
         FUZZ_CHECK(table.cell(0, row).empty() && table.cell(10, row).empty());
         FUZZ_CHECK(IsStationTime(table.cell(1, row), separators.date));
-        FUZZ_CHECK(table.cell(1, row) == FormatStationTime(record.timeStamp, separators.date));
+        FUZZ_CHECK(table.cell(1, row) == test::ReferenceStationTime(record.timeStamp, separators.date));
         for (const int column : {2, 3, 5, 6, 7})
             FUZZ_CHECK(IsTenthsText(table.cell(column, row), separators.decimal));
         FUZZ_CHECK(IsDirection(table.cell(4, row)));
