@@ -46,7 +46,7 @@ TEST(FileError, MapsEveryErrnoOfAFileOperationToOneNumbering)
     for (const auto& [error, path, code] : cases) {
         const FileError fromErrno = FileError::FromErrno(error, path);
         EXPECT_EQ(fromErrno.code(), code) << "errno " << error << " on " << path;
-        EXPECT_EQ(fromErrno.what(), FileError(code).what());
+        EXPECT_STREQ(fromErrno.what(), FileError(code).what());
     }
 }
 
