@@ -1,6 +1,9 @@
 #include "app/observation_grid.h"
 
+#include "app/grid_copy.h"
+
 #include <QHeaderView>
+#include <memory>
 
 namespace ventorel {
 
@@ -19,13 +22,13 @@ void FixSections(QHeaderView& header, int size)
     header.setSectionsClickable(false);
 }
 
-}  // namespace
-
-void SetUpObservationGrid(QTableView& grid)
+void SetUpHeaders(QTableView& grid)
 {
     QHeaderView& columns = *grid.horizontalHeader();
     FixSections(columns, ColumnWidth);
     columns.setFixedHeight(RowHeight);
+    // From the left edge, as in the cells: a cut heading keeps the start of its words.
+    columns.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const auto widenDateColumn = [&columns] { columns.resizeSection(0, DateColumnWidth); };
     widenDateColumn();
     // A model reset lays the sections out afresh.
@@ -34,13 +37,38 @@ void SetUpObservationGrid(QTableView& grid)
     QHeaderView& rows = *grid.verticalHeader();
     FixSections(rows, RowHeight);
     rows.setFixedWidth(ColumnWidth);
+}
 
+// Every reload starts the table afresh from its first row, as the station's
+// grid did: the view goes back to the top and a current cell to the first
+// row, in its column.
+void ReturnToTopAfterEachReload(QTableView& grid)
+{
+    auto column = std::make_shared<int>(-1);
+    QObject::connect(grid.model(), &QAbstractItemModel::modelAboutToBeReset, &grid,
+                     [&grid, column] { *column = grid.currentIndex().column(); });
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, [&grid, column] {
+        grid.scrollToTop();
+        if (*column >= 0 && grid.model()->rowCount() > 0)
+            grid.setCurrentIndex(grid.model()->index(0, *column));
+    });
+}
+
+}  // namespace
+
+void SetUpObservationGrid(QTableView& grid)
+{
+    SetUpHeaders(grid);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectItems);
     grid.setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid.setShowGrid(true);
     grid.setWordWrap(false);
     grid.setCornerButtonEnabled(false);
+    // Tab moves between the window's controls, never between cells.
+    grid.setTabKeyNavigation(false);
+    ReturnToTopAfterEachReload(grid);
+    CopySelectionAsText(grid);
 }
 
 }  // namespace ventorel

@@ -4,6 +4,7 @@
 #include "station/regional_separators.h"
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,9 @@ public:
 // Rebuilds `table` from the history file at `path`. Throws what
 // ReadHistoryRecords throws, and HistoryTooLargeError past MaxHistoryRecords; the
 // table changes only once the file's first record has been read, so a file
-// that cannot be read leaves it as it was.
-void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators);
+// that cannot be read leaves it as it was. `beforeTableChanges` runs just
+// before the table's first change, if there is one.
+void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators,
+                 const std::function<void()>& beforeTableChanges = {});
 
 }  // namespace ventorel

@@ -3,16 +3,22 @@
 #include "base/windows1252.h"
 #include "station/load_history.h"
 
+#include <QScopeGuard>
+
 namespace ventorel {
 
 void ObservationModel::reload(const std::string& historyPath, RegionalSeparators separators)
 {
-    beginResetModel();
-    struct EndReset {
-        ObservationModel* model;
-        ~EndReset() { model->endResetModel(); }
-    } endReset{this};
-    LoadHistory(table_, historyPath, separators);
+    // A load that fails before the table changes leaves the views as they are.
+    bool resetting = false;
+    const auto endReset = qScopeGuard([&] {
+        if (resetting)
+            endResetModel();
+    });
+    LoadHistory(table_, historyPath, separators, [&] {
+        beginResetModel();
+        resetting = true;
+    });
 }
 
 int ObservationModel::rowCount(const QModelIndex& parent) const
@@ -34,7 +40,8 @@ QVariant ObservationModel::data(const QModelIndex& index, int role) const
 
 QVariant ObservationModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    // The tooltip gives the whole of a heading that its column cuts.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (orientation == Qt::Horizontal)
         return FromWindows1252(table_.cell(section + 1, 0));

@@ -6,11 +6,15 @@
 #include "station/load_history.h"
 #include "station/observation_model.h"
 #include "support/error_box_watcher.h"
+#include "support/records.h"
+#include "support/window_focus.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -50,6 +54,94 @@ TEST(ObservationGrid, LooksLikeTheStationGridBeforeAndAfterALoad)
     EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_TRUE(grid.showGrid());
+}
+
+// The grid as the window sets it up, on a model of its own.
+class GridTest : public testing::Test {
+protected:
+    GridTest()
+    {
+        grid.setModel(&model);
+        SetUpObservationGrid(grid);
+        grid.resize(896, 218);
+        grid.show();
+    }
+    void load(const std::vector<HistoryRecord>& records)
+    {
+        WriteHistoryFile(folder.file("history.dat"), records);
+        model.reload(folder.file("history.dat"), {',', '/'});
+    }
+    QModelIndex topLeftShown() const { return grid.indexAt(QPoint(1, 1)); }
+    QString copied()
+    {
+        QApplication::clipboard()->clear();
+        QTest::keySequence(&grid, QKeySequence::Copy);
+        return QApplication::clipboard()->text();
+    }
+
+    test::TempFolder folder;
+    ObservationModel model;
+    QTableView grid;
+};
+
+TEST_F(GridTest, EveryReloadGoesBackToTheFirstRowInTheSameColumn)
+{
+    load(RealisticHistory(2000));
+    grid.scrollToBottom();
+    grid.setCurrentIndex(model.index(1990, 3));
+    grid.selectionModel()->select(QItemSelection(model.index(1985, 2), model.index(1990, 3)),
+                                  QItemSelectionModel::Select);
+    ASSERT_GT(topLeftShown().row(), 1980);
+
+    load(RealisticHistory(2010, 5));
+    EXPECT_EQ(topLeftShown().row(), 0);
+    EXPECT_EQ(grid.currentIndex(), model.index(0, 3));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes(), QModelIndexList{model.index(0, 3)});
+
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentIndex(), model.index(1, 3)) << "the first arrow key moves one row";
+}
+
+TEST_F(GridTest, AFailedReloadLeavesTheViewAsItIs)
+{
+    load(RealisticHistory(2000));
+    grid.scrollToBottom();
+    grid.setCurrentIndex(model.index(1990, 3));
+    const QModelIndex shown = topLeftShown();
+    for (const std::string& bytes : {std::string(), std::string(20, 'x')}) {  // empty, then cut below a record
+        test::WriteFileBytes(folder.file("history.dat"), bytes);
+        EXPECT_THROW(model.reload(folder.file("history.dat"), {',', '/'}), FileError);
+        EXPECT_EQ(topLeftShown(), shown);
+        EXPECT_EQ(grid.currentIndex(), model.index(1990, 3));
+    }
+}
+
+TEST_F(GridTest, CopyGivesTheSelectedBlockAsTabSeparatedLines)
+{
+    load({test::ExampleRecord(), test::WithRain(0.5f), test::WithRain(0.8f)});
+    grid.setCurrentIndex(model.index(0, 3));
+    grid.selectionModel()->select(QItemSelection(model.index(0, 3), model.index(2, 5)),
+                                  QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(copied(), "NNE\t0,3\t21,5\nNNE\t0,2\t21,5\nNNE\t0,3\t21,5");
+
+    grid.setCurrentIndex(model.index(0, 0));  // one cell, as a click leaves it
+    EXPECT_EQ(copied(), u"2004/05/17 \u00E0  14h05 ");
+}
+
+TEST_F(GridTest, TabLeavesTheGridInsteadOfMovingBetweenCells)
+{
+    QWidget window;
+    grid.setParent(&window);
+    auto* next = new QPushButton(QStringLiteral("suivant"), &window);
+    window.show();
+    ASSERT_TRUE(test::Activate(window));
+    load(RealisticHistory(10));
+    grid.setFocus();
+    grid.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(grid.currentIndex(), model.index(0, 0));
+    grid.setParent(nullptr);
 }
 
 TEST(ErrorBox, AnEventThatThrowsEndsThereAndShowsTheMessage)
