@@ -19,8 +19,9 @@ std::string WithForwardSlashes(std::string path)
 
 StationSettings ReadStationSettings(const std::string& programDirectory)
 {
-    const ProfileFile file = ProfileFile::Load(programDirectory + "ventorel.ini");
     StationSettings settings;
+    settings.settingsPath = programDirectory + "ventorel.ini";
+    const ProfileFile file = ProfileFile::Load(settings.settingsPath);
     settings.serverAddress = file.value("serveur", "adresse", "");
     settings.historyPath =
         programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));

@@ -10,6 +10,7 @@ struct StationSettings {
     std::string serverAddress;  // scheme and host, no trailing "/"
     std::string historyPath;    // program directory + the "fichier" value
     std::string importCode;     // access word of the import page: never shown
+    std::string settingsPath;   // the file these came from, to tell the user where to edit them
 };
 
 // `programDirectory` ends with "/". A missing file or key gives the defaults.

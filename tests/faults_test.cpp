@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
+#include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
@@ -95,6 +96,8 @@ TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)
     window->onUploadTick();
     ASSERT_TRUE(loads.wait(Patience));
     EXPECT_FALSE(loads.front().front().toBool());
+    EXPECT_TRUE(test::PlainTextOf(*window->browserPane).startsWith("Ce site est inaccessible"))
+        << "the engine's own page, in the user's language";
     EXPECT_TRUE(user.texts.empty());
     EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
     EXPECT_EQ(shownRows(*window), 10);

@@ -1,0 +1,108 @@
+// The pane as a user meets it: what it says when no server is set, and that
+// nothing in it sends a reading again.
+#include "app/main_window.h"
+#include "support/demo_server.h"
+#include "support/pane_text.h"
+#include "support/records.h"
+#include "support/test_files.h"
+#include "tools/history_writer.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+constexpr int Patience = 20000;
+
+class BrowserPaneTest : public testing::Test {
+protected:
+    std::unique_ptr<MainWindow> start(const std::string& address)
+    {
+        test::WriteFileBytes(program.file("ventorel.ini"),
+                             "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
+        WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
+        auto window = std::make_unique<MainWindow>(program.path() + "/");
+        window->uploadTimer->stop();
+        window->show();
+        return window;
+    }
+    static bool waitForTitle(const MainWindow& window, const QString& title)
+    {
+        return QTest::qWaitFor([&] { return window.browserPane->title() == title; }, Patience);
+    }
+
+    test::TempFolder program;
+};
+
+TEST_F(BrowserPaneTest, SaysWhyNoReadingIsSentWhenTheAddressIsMissingOrInvalid)
+{
+    struct Case {
+        std::string address;
+        QString title;
+    };
+    const QString missing = u"Aucun serveur configur\u00E9"_qs;
+    const QString invalid = QStringLiteral("Adresse de serveur non valide");
+    const Case cases[] = {
+        {"", missing},
+        {"meteo.example.org", invalid},
+        {"ftp://meteo.example.org", invalid},
+        {"http://", invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto window = start(c.address);
+        window->onUploadTick();
+        ASSERT_TRUE(waitForTitle(*window, c.title));
+        const QString text = test::PlainTextOf(*window->browserPane);
+        EXPECT_TRUE(text.contains(QString::fromStdString(c.address + "/import/index.php"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(program.file("ventorel.ini")))) << text.toStdString();
+        EXPECT_FALSE(text.contains("mot-de-passe-secret"));
+    }
+}
+
+TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
+{
+    test::DemoServer server;
+    const auto window = start(server.address());
+    window->onUploadTick();
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord(), test::WithRain(0.5f)});
+    window->onUploadTick();
+    ASSERT_TRUE(server.waitForRequests(2, Patience));
+    ASSERT_TRUE(waitForTitle(*window, u"Relev\u00E9 re\u00E7u"_qs));
+
+    // The context menu: reading actions only.
+    QList<QAction*> offered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            offered = menu->actions();
+            menu->close();
+        }
+    });
+    poll.start(10);
+    QWidget* content = window->browserPane->focusProxy();
+    ASSERT_NE(content, nullptr);
+    QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
+    const QWebEngineView& pane = *window->browserPane;
+    EXPECT_EQ(offered, (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy),
+                                         pane.pageAction(QWebEnginePage::SelectAll)}));
+
+    // The engine's own ways back, forward and again: none goes through.
+    for (const auto action : {QWebEnginePage::Reload, QWebEnginePage::Back, QWebEnginePage::ReloadAndBypassCache}) {
+        window->browserPane->triggerPageAction(action);
+        QTest::qWait(1500);
+        EXPECT_EQ(server.requests().size(), 2u) << "a reading was posted again";
+        EXPECT_EQ(window->browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs) << "the pane left the reply";
+    }
+}
+
+}  // namespace
+}  // namespace ventorel
