@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/browser_pane.h"
 #include "app/error_box.h"
 #include "app/observation_grid.h"
 #include "app/upload_timer.h"
@@ -7,6 +8,7 @@
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -16,6 +18,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
+#include <array>
 
 namespace ventorel {
 
@@ -43,6 +47,7 @@ MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
     placeControls();
     observationGrid->setModel(&observations_);
     SetUpObservationGrid(*observationGrid);
+    SetUpBrowserPane(*browserPane);
 
     connect(uploadTimer, &QTimer::timeout, this, &MainWindow::onUploadTick);
     connect(saveCsvButton, &QPushButton::clicked, this, &MainWindow::onSaveCsvClicked);
@@ -74,12 +79,27 @@ void MainWindow::placeControls()
     historyPathLabel->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
     saveCsvButton->setGeometry(136, 40, 233, 25);
     directSendButton->setGeometry(128, 80, 241, 25);
+    for (QPushButton* button : {saveCsvButton, directSendButton})
+        button->setAutoDefault(true);  // Enter presses a focused button, as Space does
     browserPane->setGeometry(432, 8, 401, 233);
     dockGridToBottom();
 
-    setTabOrder(browserPane, observationGrid);
-    setTabOrder(observationGrid, saveCsvButton);
-    setTabOrder(saveCsvButton, directSendButton);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // A fixed order rather than the focus chain: the engine adds a widget of
+    // its own to the chain when the pane first shows a page.
+    const std::array<QWidget*, 4> tabOrder{browserPane, observationGrid, saveCsvButton, directSendButton};
+    QWidget* const focused = QApplication::focusWidget();
+    const auto current = std::ranges::find_if(
+        tabOrder, [focused](QWidget* control) { return control == focused || control->isAncestorOf(focused); });
+    if (current == tabOrder.end())
+        return QWidget::focusNextPrevChild(next);
+    const auto at = static_cast<std::size_t>(current - tabOrder.begin());
+    const std::size_t step = next ? 1 : tabOrder.size() - 1;
+    tabOrder[(at + step) % tabOrder.size()]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindow::readSettings()

@@ -36,6 +36,8 @@ public:
     void onDirectSendClicked();
 
 protected:
+    // Tab and Shift+Tab: the pane, the grid, the save button, the direct-send button.
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

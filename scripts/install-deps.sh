@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ python3
-  qt6-base-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--tests" ]; then

@@ -2,18 +2,22 @@
 #include "app/main_window.h"
 #include "station/load_history.h"
 #include "base/windows1252.h"
+#include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/window_focus.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -70,16 +74,44 @@ TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
     EXPECT_EQ(window->observationGrid->geometry(), QRect(0, 700 - 218, 1200, 218));
 }
 
-TEST_F(MainWindowTest, TabOrderRunsFromThePaneToTheGridAndTheButtons)
+TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
 {
-    const auto window = startWith("");
-    const QList<QWidget*> controls{window->browserPane, window->observationGrid, window->saveCsvButton, window->directSendButton};
-    QList<QWidget*> order;
-    for (QWidget* w = window->browserPane; order.size() < controls.size(); w = w->nextInFocusChain()) {
-        if (controls.contains(w) && !order.contains(w))
-            order.append(w);
+    test::DemoServer server;
+    WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
+    const auto window = startWith("[serveur]\nadresse=" + server.address() + "\n");
+    ASSERT_TRUE(test::Activate(*window));
+    window->onUploadTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
+    ASSERT_NE(window->browserPane->focusProxy(), nullptr) << "the engine's own widget is in the window";
+
+    const QList<QWidget*> controls{window->browserPane, window->observationGrid, window->saveCsvButton,
+                                   window->directSendButton};
+    const auto focusedControl = [&]() -> QWidget* {
+        QWidget* focused = QApplication::focusWidget();
+        for (QWidget* control : controls) {
+            if (control == focused || control->isAncestorOf(focused))
+                return control;
+        }
+        return focused;
+    };
+    window->observationGrid->setFocus();
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* lands;
+    };
+    const Step steps[] = {
+        {Qt::NoModifier, window->saveCsvButton},   {Qt::NoModifier, window->directSendButton},
+        {Qt::NoModifier, window->browserPane},     {Qt::NoModifier, window->observationGrid},
+        {Qt::ShiftModifier, window->browserPane},  {Qt::ShiftModifier, window->directSendButton},
+        {Qt::ShiftModifier, window->saveCsvButton}, {Qt::ShiftModifier, window->observationGrid},
+    };
+    for (const Step& step : steps) {
+        const QWidget* from = focusedControl();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedControl() == step.lands; }, 5000))
+            << (step.modifiers ? "Shift+Tab" : "Tab") << " from " << from->metaObject()->className() << " went to "
+            << (focusedControl() ? focusedControl()->metaObject()->className() : "nothing");
     }
-    EXPECT_EQ(order, controls);
 }
 
 TEST_F(MainWindowTest, HistoryPathLabelShowsThePathAsItIs)
@@ -157,9 +189,11 @@ TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)
     QDir::setCurrent(QString::fromStdString(current.path()));
     test::WriteFileBytes(current.file("_donnees.csv"), "an older export");
     test::ErrorBoxWatcher user(50);  // answers "No" to any question
-    QStringList proposed, filters;
+    QStringList proposed, filters, buttons;
     bool confirmsOverwrite = true, stillOpen = false;
     saveAnswering([&](QFileDialog& dialog) {
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            buttons.append(button->text().remove(u'&'));
         proposed = dialog.selectedFiles();
         filters = dialog.nameFilters();
         confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
@@ -170,10 +204,23 @@ TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)
     });
     EXPECT_EQ(proposed, QStringList{QString::fromStdString(current.file("_donnees.csv"))});
     EXPECT_EQ(filters, QStringList{"*.csv"});
+    EXPECT_TRUE(buttons.contains("Enregistrer") && buttons.contains("Annuler"))
+        << "Qt's own texts follow the user's language: " << buttons.join(", ").toStdString();
     EXPECT_FALSE(confirmsOverwrite);
     EXPECT_FALSE(stillOpen);
     EXPECT_TRUE(user.texts.empty()) << user.texts.front().toStdString();
     EXPECT_EQ(test::ReadFileBytes(current.file("_donnees.csv")), Csv);
+}
+
+TEST_F(SaveCommandTest, SpaceOrEnterOnTheFocusedButtonOpensTheDialog)
+{
+    ASSERT_TRUE(test::Activate(*window));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        window->saveCsvButton->setFocus(Qt::TabFocusReason);
+        const test::FileDialogUser user(test::FileDialogUser::Cancel());
+        QTest::keyClick(window->saveCsvButton, key);
+        EXPECT_TRUE(user.answered()) << "key " << key;
+    }
 }
 
 TEST_F(SaveCommandTest, WritesTheChosenFileAndMovesTheCurrentFolder)

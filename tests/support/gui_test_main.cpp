@@ -1,26 +1,44 @@
-// Runs GoogleTest inside a QApplication, as the window and the browser pane need one.
+// Runs GoogleTest inside a QApplication set up as the program's own, as the
+// window and the browser pane need one.
+#include "app/application_setup.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string_view>
 #include <unistd.h>
 
+namespace {
+
+// A French user's settings and nothing else: the expected cell bytes use
+// their separators, and Qt's own texts their language.
+void RunAsAFrenchUser(char** argv)
+{
+    constexpr std::string_view French = "fr_FR.UTF-8";
+    const char* current = std::getenv("LANG");
+    if (current && current == French && !std::getenv("LC_ALL") && !std::getenv("LANGUAGE"))
+        return;
+    for (const char* overriding : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+        ::unsetenv(overriding);
+    ::setenv("LANG", French.data(), 1);
+    // Qt reads them once, early: start again with them.
+    ::execv("/proc/self/exe", argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    // The cell texts follow the regional settings and the expected bytes are
-    // French. Qt reads them once, early: set them for the whole process.
-    constexpr std::string_view French = "fr_FR.UTF-8";
-    if (const char* current = std::getenv("LC_ALL"); !current || current != French) {
-        ::setenv("LC_ALL", French.data(), 1);
-        ::execv("/proc/self/exe", argv);
-    }
+    RunAsAFrenchUser(argv);
     // The browser engine refuses its sandbox as root; tests say so explicitly.
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    ventorel::QuietBrowserEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt's own save dialog, which a test can read and answer, whatever the desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    ventorel::InstallQtTranslations(app);
     return RUN_ALL_TESTS();
 }
