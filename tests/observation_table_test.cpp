@@ -125,6 +125,8 @@ TEST_F(ObservationTableTest, ModelShowsTheTableWithItsHeadingsAsHeaders)
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), u"Pluviom\u00E9trie");
+    EXPECT_EQ(model.headerData(7, Qt::Horizontal, Qt::ToolTipRole).toString(), u"Humidit\u00E9 Interieure")
+        << "the whole heading, which its column cuts";
     EXPECT_EQ(model.headerData(9, Qt::Horizontal).toString(), "");
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "");
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"2004/05/17 \u00E0  14h05 ");
