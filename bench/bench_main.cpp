@@ -1,7 +1,7 @@
 // Speed and memory of the load and the export at up to a million records,
 // each beside the baseline it is measured against.
-#include "station/cell_texts.h"
 #include "station/load_history.h"
+#include "station/observation_model.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 #include "upload/csv_export.h"
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace ventorel {
@@ -63,28 +64,34 @@ void ReportRecords(benchmark::State& state, std::int64_t records)
     state.counters["records"] = static_cast<double>(records);
 }
 
-// The floor for a load: read the file in blocks and format the same nine texts into one buffer.
-void BM_TightLoopBaseline(benchmark::State& state)
+// The floor for a reload: the file's bytes read into a buffer that is kept.
+void BM_ReadFileBaseline(benchmark::State& state)
 {
     const std::string path = Files().history(state.range(0));
-    std::vector<unsigned char> block(HistoryRecordSize * 1820);
-    std::vector<char> texts(static_cast<std::size_t>(state.range(0)) * 48 + MaxRowBytes);
-    std::uint8_t ends[DataColumnCount];
+    std::vector<char> bytes(std::filesystem::file_size(path));
     for (auto _ : state) {
-        RowFormatter formatter(French);
-        char* out = texts.data();
         const int fd = ::open(path.c_str(), O_RDONLY);
-        ssize_t n;
-        while ((n = ::read(fd, block.data(), block.size())) > 0) {
-            for (ssize_t at = 0; at + 36 <= n && out + MaxRowBytes <= texts.data() + texts.size(); at += 36)
-                out = formatter.write(DecodeHistoryRecord(block.data() + at), out, ends);
-        }
+        benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
         ::close(fd);
-        benchmark::DoNotOptimize(out);
     }
     ReportRecords(state, state.range(0));
 }
-BENCHMARK(BM_TightLoopBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+// The floor for a first load: the same into memory allocated afresh.
+void BM_ReadFileIntoFreshMemoryBaseline(benchmark::State& state)
+{
+    const std::string path = Files().history(state.range(0));
+    const std::size_t size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(fd, bytes.get(), size));
+        ::close(fd);
+    }
+    ReportRecords(state, state.range(0));
+}
+BENCHMARK(BM_ReadFileIntoFreshMemoryBaseline)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 
 // Every load into the same table, as the upload timer does: capacity is reused.
 void BM_LoadHistory(benchmark::State& state)
@@ -98,6 +105,22 @@ void BM_LoadHistory(benchmark::State& state)
     state.counters["table_MB"] = HeapMegabytesInUse() - heapBefore;
 }
 BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
+// What the grid asks for when it paints: one screen of cells at the end of the table.
+void BM_ModelScreenOfCells(benchmark::State& state)
+{
+    ObservationModel model;
+    model.reload(Files().history(state.range(0)), French);
+    constexpr int ScreenRows = 9;
+    for (auto _ : state) {
+        for (int row = model.rowCount() - ScreenRows; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        }
+    }
+    state.counters["cells"] = ScreenRows * model.columnCount();
+}
+BENCHMARK(BM_ModelScreenOfCells)->Arg(1'048'575)->Unit(benchmark::kMicrosecond);
 
 // The first load, into a new table.
 void BM_LoadHistoryIntoNewTable(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "station/cell_texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,20 +9,45 @@ namespace ventorel {
 
 namespace {
 
-constexpr long double MaxSoundTenths = 1e15L;
-constexpr long double PressureOffset = 21.2L;
+constexpr std::int64_t MaxSoundTenths = 1'000'000'000'000'000;
 
-// `tenths` toward zero as an integer, or nothing past a sound reading.
-template <typename Float>
-std::optional<std::int64_t> SoundTenths(Float tenths)
+// Whole figures below this are computed in double first: its error there is
+// far below the distance that decides, except near a tie or a whole number,
+// which go to the exact extended computation.
+constexpr double FastRange = 1e9;
+constexpr double Undecided = 1e-6;
+
+bool IsSound(double tenths) { return std::fabs(tenths) < static_cast<double>(MaxSoundTenths); }  // false for NaN
+
+// `tenths` toward zero, for a double that holds it exactly; nothing past a sound reading.
+std::optional<std::int64_t> SoundTenths(double tenths)
 {
-    // Also refuses NaN: every comparison with it is false.
-    if (!(std::fabs(tenths) < static_cast<Float>(MaxSoundTenths)))
+    if (!IsSound(tenths))
         return std::nullopt;
-    // Below 10^15 a whole extended value is exact as a double, and a double
-    // converts toward zero without a change of the x87 control word (which
-    // costs more than all the rest of a row).
-    return static_cast<std::int64_t>(static_cast<double>(tenths));
+    return static_cast<std::int64_t>(tenths);
+}
+
+// The whole number nearest, ties to even, below 2^52: adding and taking away
+// 2^52 leaves the rounding to the hardware's default mode. (rint and its kin
+// are library calls on a plain x86-64 build, and a row has several.)
+double NearestWhole(double value)
+{
+    const double shift = std::copysign(4503599627370496.0, value);
+    return (value + shift) - shift;
+}
+
+// A single times 10 needs 28 bits: exact in a double, as in extended precision.
+std::optional<std::int64_t> TenthsTowardZero(float value) { return SoundTenths(static_cast<double>(value) * 10); }
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* WriteTwoDigits(char* out, unsigned value)
+{
+    std::memcpy(out, DigitPairs + 2 * value, 2);
+    return out + 2;
 }
 
 char* WriteText(char* out, std::string_view text)
@@ -30,13 +56,29 @@ char* WriteText(char* out, std::string_view text)
     return out + text.size();
 }
 
+char* WriteWhole(char* out, std::uint64_t value)
+{
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 100)
+        return WriteTwoDigits(out, static_cast<unsigned>(value));
+    if (value < 1000) {
+        *out++ = static_cast<char>('0' + value / 100);
+        return WriteTwoDigits(out, static_cast<unsigned>(value % 100));
+    }
+    if (value < 10000)
+        return WriteTwoDigits(WriteTwoDigits(out, static_cast<unsigned>(value / 100)), static_cast<unsigned>(value % 100));
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
 char* WriteTenths(char* out, std::int64_t tenths, char decimalSeparator)
 {
     if (tenths < 0)
         *out++ = '-';
-    const std::uint64_t magnitude = tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths)
-                                               : static_cast<std::uint64_t>(tenths);
-    out = std::to_chars(out, out + 20, magnitude / 10).ptr;
+    const std::uint64_t magnitude = tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    out = WriteWhole(out, magnitude / 10);
     if (const auto digit = magnitude % 10; digit != 0) {
         *out++ = decimalSeparator;
         *out++ = static_cast<char>('0' + digit);
@@ -49,11 +91,10 @@ char* WriteTenthsOrUnreadable(char* out, std::optional<std::int64_t> tenths, cha
     return tenths ? WriteTenths(out, *tenths, decimalSeparator) : WriteText(out, UnreadableCellText);
 }
 
-char* WriteTwoDigits(char* out, unsigned value)
+char* WriteDirection(char* out, std::int32_t code)
 {
-    *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
-    return out;
+    const bool known = code >= 0 && code < 16;
+    return WriteText(out, known ? DirectionNames[static_cast<std::size_t>(code)] : UnreadableCellText);
 }
 
 struct CivilDate {
@@ -76,19 +117,25 @@ CivilDate CivilFromDays(std::int64_t days)
 }
 
 constexpr std::int64_t DaysFrom1900To1970 = 25567;
+constexpr std::size_t DayTextBytes = 14;  // "2004/05/17 à  "
 
-// "2004/05/17 à  14h05 ": seconds since 1900-01-01, no time zone, seconds dropped.
-char* WriteStationTime(char* out, std::uint32_t seconds, char dateSeparator)
+// "2004/05/17 à  ": the day of a time stamp, seconds since 1900-01-01, no time zone.
+void WriteDay(char* out, std::uint32_t day, char dateSeparator)
 {
-    const CivilDate date = CivilFromDays(seconds / 86400 - DaysFrom1900To1970);
-    const unsigned secondOfDay = seconds % 86400;
+    const CivilDate date = CivilFromDays(std::int64_t(day) - DaysFrom1900To1970);
     out = WriteTwoDigits(out, date.year / 100);
     out = WriteTwoDigits(out, date.year % 100);
     *out++ = dateSeparator;
     out = WriteTwoDigits(out, date.month);
     *out++ = dateSeparator;
     out = WriteTwoDigits(out, date.day);
-    out = WriteText(out, " \xE0  ");
+    WriteText(out, " \xE0  ");
+}
+
+// "14h05 ": seconds are dropped, never rounded into the minute.
+char* WriteTimeOfDay(char* out, std::uint32_t seconds)
+{
+    const unsigned secondOfDay = seconds % 86400;
     out = WriteTwoDigits(out, secondOfDay / 3600);
     *out++ = 'h';
     out = WriteTwoDigits(out, secondOfDay / 60 % 60);
@@ -96,81 +143,165 @@ char* WriteStationTime(char* out, std::uint32_t seconds, char dateSeparator)
     return out;
 }
 
+char* WriteHumidity(char* out, std::uint16_t humidity) { return WriteWhole(out, humidity); }
+
+PackedText Packed(std::string_view text)
+{
+    PackedText packed{};
+    std::memcpy(packed.bytes.data(), text.data(), text.size());
+    packed.length = static_cast<std::uint8_t>(text.size());
+    return packed;
+}
+
+char* WritePacked(char* out, const PackedText& text)
+{
+    std::memcpy(out, &text, sizeof text);
+    return out + text.length;
+}
+
+// "14h05 " for each minute of the day.
+const std::array<PackedText, 1440>& MinuteTexts()
+{
+    static const auto texts = [] {
+        std::array<PackedText, 1440> minutes{};
+        for (unsigned minute = 0; minute < minutes.size(); ++minute) {
+            char text[8];
+            minutes[minute] = Packed({text, WriteTimeOfDay(text, minute * 60)});
+        }
+        return minutes;
+    }();
+    return texts;
+}
+
+const std::array<PackedText, 17>& DirectionTexts()  // the last for a damaged code
+{
+    static const auto texts = [] {
+        std::array<PackedText, 17> directions{};
+        for (std::size_t code = 0; code < DirectionNames.size(); ++code)
+            directions[code] = Packed(DirectionNames[code]);
+        directions.back() = Packed(UnreadableCellText);
+        return directions;
+    }();
+    return texts;
+}
+
 }  // namespace
 
-std::optional<std::int64_t> RoundedTenths(long double value)
+ExtendedFloat PressureOffset()
 {
-    // rint rounds half to even under the default rounding mode, like nearbyint,
-    // but inlines to one instruction where glibc's nearbyintl costs ~200 ns.
-    return SoundTenths(std::rint(value * 10));
+    // 21.2 × 2^59 rounded to the nearest whole number: 106 × 2^59 / 5 leaves 3.
+    constexpr unsigned __int128 Scaled = (static_cast<unsigned __int128>(106) << 59) / 5 + 1;
+    return ExtendedFloat::FromParts(false, static_cast<std::uint64_t>(Scaled), -59);
 }
 
-std::optional<std::int64_t> TruncatedTenths(long double value)
+std::optional<std::int64_t> PressureTenths(float pressure)
 {
-    const long double tenths = value * 10;
-    // Toward zero from the nearest whole number, for the same reason.
-    long double whole = std::rint(tenths);
-    if (std::fabs(whole) > std::fabs(tenths))
-        whole -= std::copysign(1.0L, tenths);
-    return SoundTenths(whole);
+    const double approximate = (static_cast<double>(pressure) + 21.2) * 10;
+    if (std::fabs(approximate) < FastRange) {
+        const double nearest = NearestWhole(approximate);
+        if (std::fabs(std::fabs(approximate - nearest) - 0.5) > Undecided)
+            return static_cast<std::int64_t>(nearest);
+    }
+    static const ExtendedFloat offset = PressureOffset();
+    return (ExtendedFloat::FromFloat(pressure) + offset).timesTen().roundedHalfToEven(MaxSoundTenths);
 }
 
-std::optional<std::int64_t> RoundedTenths(float value)
+std::optional<std::int64_t> WindTenths(float speed) { return TenthsTowardZero(speed); }
+
+std::optional<std::int64_t> TemperatureTenths(float temperature)
 {
-    const double tenths = static_cast<double>(value) * 10;
-    return SoundTenths(std::rint(tenths));
+    const double tenths = static_cast<double>(temperature) * 10;  // exact, as for the wind
+    if (!IsSound(tenths))
+        return std::nullopt;
+    return static_cast<std::int64_t>(NearestWhole(tenths));
 }
 
-std::optional<std::int64_t> TruncatedTenths(float value)
+std::optional<std::int64_t> RainTenths(float total, double previousTotal)
 {
-    return SoundTenths(static_cast<double>(value) * 10);
+    const double approximate = (static_cast<double>(total) - previousTotal) * 10;
+    if (std::fabs(approximate) < FastRange && std::fabs(approximate - NearestWhole(approximate)) > Undecided)
+        return static_cast<std::int64_t>(approximate);
+    const ExtendedFloat rain = ExtendedFloat::FromFloat(total) - ExtendedFloat::FromDouble(previousTotal);
+    return rain.timesTen().truncated(MaxSoundTenths);
 }
 
-std::string TenthsText(std::int64_t tenths, char decimalSeparator)
+double PreviousRainAfter(float total, double previousTotal)
 {
-    char text[MaxCellBytes];
-    return {text, WriteTenths(text, tenths, decimalSeparator)};
+    const auto tenths = TenthsTowardZero(total);
+    // The x87 divides in extended precision and stores a double. For a whole
+    // number below 2^53 this is the double division's result: the repeating
+    // binary digits of a tenth never make the double rounding a tie.
+    return tenths ? static_cast<double>(*tenths) / 10 : previousTotal;
 }
 
-char* RowFormatter::writeRain(float total, char* out)
+char* WriteCell(char* out, int column, const HistoryRecord& r, double previousTotal, RegionalSeparators separators)
 {
-    const long double widened = total;
-    out = WriteTenthsOrUnreadable(out, TruncatedTenths(widened - previous_), separators_.decimal);
-    // A damaged total leaves `previous` at the last sound one.
-    if (const auto totalTenths = TruncatedTenths(total))
-        previous_ = static_cast<double>(static_cast<long double>(*totalTenths) / 10);
-    return out;
+    const char point = separators.decimal;
+    switch (column) {
+    case 1: {
+        char day[DayTextBytes];
+        WriteDay(day, r.timeStamp / 86400, separators.date);
+        return WriteTimeOfDay(WriteText(out, {day, DayTextBytes}), r.timeStamp);
+    }
+    case 2: return WriteTenthsOrUnreadable(out, PressureTenths(r.pressure), point);
+    case 3: return WriteTenthsOrUnreadable(out, WindTenths(r.windSpeed), point);
+    case 4: return WriteDirection(out, r.windDirection);
+    case 5: return WriteTenthsOrUnreadable(out, RainTenths(r.rainTotal, previousTotal), point);
+    case 6: return WriteTenthsOrUnreadable(out, TemperatureTenths(r.indoorTemperature), point);
+    case 7: return WriteTenthsOrUnreadable(out, TemperatureTenths(r.outdoorTemperature), point);
+    case 8: return WriteHumidity(out, r.indoorHumidity);
+    case 9: return WriteHumidity(out, r.outdoorHumidity);
+    default: return out;
+    }
 }
 
-char* RowFormatter::write(const HistoryRecord& r, char* out, std::uint8_t* cellEnds)
+RowWriter::RowWriter(RegionalSeparators separators) : separators_(separators)
 {
-    const char* const start = out;
-    const char point = separators_.decimal;
-    const auto endCell = [&](int cell) {
-        cellEnds[cell] = static_cast<std::uint8_t>(out - start);
-        *out++ = CellTerminator;
-    };
+    tenthsTexts_.reserve(2 * TableTenths);
+    for (std::int64_t tenths = -TableTenths; tenths < TableTenths; ++tenths) {
+        char text[MaxCellBytes];
+        tenthsTexts_.push_back(Packed({text, WriteTenths(text, tenths, separators.decimal)}));
+    }
+}
 
-    out = WriteStationTime(out, r.timeStamp, separators_.date);
-    endCell(0);
-    out = WriteTenthsOrUnreadable(out, RoundedTenths(r.pressure + PressureOffset), point);
-    endCell(1);
-    out = WriteTenthsOrUnreadable(out, TruncatedTenths(r.windSpeed), point);
-    endCell(2);
-    const bool knownDirection = r.windDirection >= 0 && r.windDirection < 16;
-    out = WriteText(out, knownDirection ? DirectionNames[static_cast<std::size_t>(r.windDirection)]
-                                        : UnreadableCellText);
-    endCell(3);
-    out = writeRain(r.rainTotal, out);
-    endCell(4);
-    out = WriteTenthsOrUnreadable(out, RoundedTenths(r.indoorTemperature), point);
-    endCell(5);
-    out = WriteTenthsOrUnreadable(out, RoundedTenths(r.outdoorTemperature), point);
-    endCell(6);
-    out = std::to_chars(out, out + 5, r.indoorHumidity).ptr;
-    endCell(7);
-    out = std::to_chars(out, out + 5, r.outdoorHumidity).ptr;
-    endCell(8);
+char* RowWriter::writeDate(char* out, std::uint32_t seconds)
+{
+    if (const std::uint32_t day = seconds / 86400; day != day_) {
+        WriteDay(dayText_.data(), day, separators_.date);
+        day_ = day;
+    }
+    std::memcpy(out, dayText_.data(), DayTextBytes);
+    return WritePacked(out + DayTextBytes, MinuteTexts()[seconds % 86400 / 60]);
+}
+
+char* RowWriter::writeTenths(char* out, std::optional<std::int64_t> tenths) const
+{
+    if (tenths && *tenths > -TableTenths && *tenths < TableTenths)
+        return WritePacked(out, tenthsTexts_[static_cast<std::size_t>(*tenths + TableTenths)]);
+    return WriteTenthsOrUnreadable(out, tenths, separators_.decimal);
+}
+
+char* RowWriter::write(char* out, const HistoryRecord& r, double previousTotal)
+{
+    out = writeDate(out, r.timeStamp);
+    *out++ = ';';
+    out = writeTenths(out, PressureTenths(r.pressure));
+    *out++ = ';';
+    out = writeTenths(out, WindTenths(r.windSpeed));
+    *out++ = ';';
+    const auto direction = static_cast<std::uint32_t>(r.windDirection);
+    out = WritePacked(out, DirectionTexts()[std::min<std::uint32_t>(direction, 16)]);
+    *out++ = ';';
+    out = writeTenths(out, RainTenths(r.rainTotal, previousTotal));
+    *out++ = ';';
+    out = writeTenths(out, TemperatureTenths(r.indoorTemperature));
+    *out++ = ';';
+    out = writeTenths(out, TemperatureTenths(r.outdoorTemperature));
+    *out++ = ';';
+    out = WriteHumidity(out, r.indoorHumidity);
+    *out++ = ';';
+    out = WriteHumidity(out, r.outdoorHumidity);
+    *out++ = ';';
     return out;
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "station/extended_float.h"
 #include "station/history_file.h"
 #include "station/regional_separators.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ventorel {
 
-// The texts of the table's cells, byte for byte. Scaled figures are computed
-// in 80-bit extended precision: the single-precision field widened exactly,
-// times 10, then rounded half to even or truncated to a whole number k of
-// tenths. A damaged record's figure that is not finite or reaches 10^15
-// tenths, and a direction code outside 0..15, shows as UnreadableCellText.
+// The texts of the table's cells, byte for byte. A scaled figure is a whole
+// number k of tenths, computed as the station software computed it: in x87
+// extended precision where single precision does not make it exact (the
+// pressure and the rain), rounded half to even or truncated. A damaged
+// record's figure that is not finite or reaches 10^15 tenths, and a
+// direction code outside 0..15, shows as UnreadableCellText.
 
 inline constexpr std::string_view UnreadableCellText = "?";
 
@@ -24,42 +26,55 @@ inline constexpr std::array<std::string_view, 16> DirectionNames = {
     "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO",
 };
 
-// Nothing when the tenths count is not a sound reading.
-std::optional<std::int64_t> RoundedTenths(long double value);
-std::optional<std::int64_t> TruncatedTenths(long double value);
-
-// The same for a single-precision field alone: its product by 10 needs 28
-// bits, exact in a double as in extended precision, and a double is faster.
-std::optional<std::int64_t> RoundedTenths(float value);
-std::optional<std::int64_t> TruncatedTenths(float value);
-
-// k / 10 in its shortest plain form: "1013,2", "1013", "-0,3", "0".
-std::string TenthsText(std::int64_t tenths, char decimalSeparator);
-
 inline constexpr int DataColumnCount = 9;  // table columns 1 to 9
 inline constexpr std::size_t MaxCellBytes = 24;
 inline constexpr std::size_t MaxRowBytes = DataColumnCount * (MaxCellBytes + 1);
 
-// Follows every cell text in a formatted row: a stored row is then already
-// the start of its line in the semicolon-separated export.
-inline constexpr char CellTerminator = ';';
+// The extended value nearest to 21.2, added to every pressure.
+ExtendedFloat PressureOffset();
 
-// Writes the nine cell texts of each record of one load, each followed by
-// CellTerminator, and carries the rain rule's `previous` gauge total from
-// row to row.
-class RowFormatter {
+// The figures of the columns, in tenths; nothing for a damaged figure.
+std::optional<std::int64_t> PressureTenths(float pressure);        // round((p + 21.2) × 10)
+std::optional<std::int64_t> WindTenths(float speed);               // trunc(w × 10)
+std::optional<std::int64_t> TemperatureTenths(float temperature);  // round(t × 10)
+std::optional<std::int64_t> RainTenths(float total, double previousTotal);  // trunc((r - previous) × 10)
+
+// The rain rule's `previous` once a record's total is counted: its tenths
+// toward zero, as a double; a damaged total leaves it as it was.
+double PreviousRainAfter(float total, double previousTotal);
+
+// Writes the text of cell `column` (1 to 9) of `record`, at most
+// MaxCellBytes; `previousTotal` is the rain rule's `previous` before it.
+char* WriteCell(char* out, int column, const HistoryRecord& record, double previousTotal,
+                RegionalSeparators separators);
+
+// A text of at most 7 bytes kept in 8, copied whole and then cut to its length.
+struct PackedText {
+    std::array<char, 7> bytes;
+    std::uint8_t length;
+};
+
+// Writes whole rows, each cell followed by ";", as the export wants them, a
+// million in a row: the texts of the usual figures come from a table, and rows
+// of the same day share their date.
+class RowWriter {
 public:
-    explicit RowFormatter(RegionalSeparators separators) : separators_(separators) {}
+    explicit RowWriter(RegionalSeparators separators);
 
-    // Writes at most MaxRowBytes into `out`; `cellEnds[i]` is where the text
-    // of cell i + 1 ends, counted from `out`. Returns the end of the row.
-    char* write(const HistoryRecord& record, char* out, std::uint8_t* cellEnds);
+    // At most MaxRowBytes, and it may write up to 8 bytes past the row's end.
+    char* write(char* out, const HistoryRecord& record, double previousTotal);
 
 private:
-    char* writeRain(float total, char* out);
+    // Figures from -1999,9 to 1999,9.
+    static constexpr std::int64_t TableTenths = 20000;
+
+    char* writeDate(char* out, std::uint32_t seconds);
+    char* writeTenths(char* out, std::optional<std::int64_t> tenths) const;
 
     RegionalSeparators separators_;
-    double previous_ = 0;
+    std::vector<PackedText> tenthsTexts_;
+    std::uint32_t day_ = UINT32_MAX;
+    std::array<char, 16> dayText_{};  // "2004/05/17 à  "
 };
 
 }  // namespace ventorel

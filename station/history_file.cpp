@@ -3,74 +3,61 @@
 #include "base/file.h"
 #include "base/file_error.h"
 
-#include <bit>
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <array>
 
 namespace ventorel {
 
 namespace {
 
-std::uint32_t LoadU32(const unsigned char* p)
+// Large enough that a million-record file takes a few hundred reads, small
+// enough that each block's records are still in the cache when counted.
+constexpr std::size_t BlockBytes = HistoryRecordSize * 7282;
+
+using Record = std::array<unsigned char, HistoryRecordSize>;
+
+Record ReadFirstRecord(File& file)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-std::uint16_t LoadU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
-
-float LoadF32(const unsigned char* p) { return std::bit_cast<float>(LoadU32(p)); }
-
-// Large enough that a million-record file takes a few hundred reads.
-constexpr std::size_t BlockBytes = HistoryRecordSize * 1820;
-
-// Reads until a whole first record is in `block`; returns the bytes held.
-std::size_t ReadFirstRecord(File& file, std::vector<unsigned char>& block)
-{
+    Record record;
     std::size_t filled = 0;
     while (filled < HistoryRecordSize) {
-        const std::size_t n = file.read(block.data() + filled, block.size() - filled);
+        const std::size_t n = file.read(record.data() + filled, HistoryRecordSize - filled);
         if (n == 0)
             throw FileError(FileErrorCode::ReadPastEnd);
         filled += n;
     }
-    return filled;
+    return record;
 }
 
 }  // namespace
 
-HistoryRecord DecodeHistoryRecord(const unsigned char* bytes)
-{
-    HistoryRecord r;
-    r.timeStamp = LoadU32(bytes + 4);
-    r.pressure = LoadF32(bytes + 8);
-    r.windSpeed = LoadF32(bytes + 12);
-    r.windDirection = static_cast<std::int32_t>(LoadU32(bytes + 16));
-    r.rainTotal = LoadF32(bytes + 20);
-    r.indoorTemperature = LoadF32(bytes + 24);
-    r.outdoorTemperature = LoadF32(bytes + 28);
-    r.indoorHumidity = LoadU16(bytes + 32);
-    r.outdoorHumidity = LoadU16(bytes + 34);
-    return r;
-}
-
-void ReadHistoryRecords(const std::string& path, const HistoryVisitor& visit)
+void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&()>& startStoring,
+                        const std::function<void(std::size_t first, std::size_t count)>& stored)
 {
     File file = File::OpenForReading(path);
-    std::vector<unsigned char> block(BlockBytes);
-    std::size_t filled = ReadFirstRecord(file, block);
-    for (;;) {
-        const std::size_t whole = filled - filled % HistoryRecordSize;
-        for (std::size_t at = 0; at < whole; at += HistoryRecordSize)
-            visit(DecodeHistoryRecord(block.data() + at));
-        std::memmove(block.data(), block.data() + whole, filled - whole);
-        filled -= whole;
+    const std::uint64_t expectedBytes = file.size();
+    const Record first = ReadFirstRecord(file);
 
-        const auto n = file.tryRead(block.data() + filled, block.size() - filled);
+    HistoryStorage& bytes = startStoring();
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(expectedBytes, HistoryRecordSize)) + BlockBytes);
+    bytes.insert(bytes.end(), first.begin(), first.end());
+    stored(0, 1);
+    std::size_t whole = 1;
+    for (;;) {
+        // A partial record stays at the end until the next read completes it.
+        const std::size_t filled = bytes.size();
+        bytes.resize(filled + BlockBytes);
+        const auto n = file.tryRead(bytes.data() + filled, BlockBytes);
+        bytes.resize(filled + n.value_or(0));
         if (!n || *n == 0)
             break;  // the end, or a failed read: both end the reading silently
-        filled += *n;
+        if (const std::size_t nowWhole = bytes.size() / HistoryRecordSize; nowWhole > whole) {
+            stored(whole, nowWhole - whole);
+            whole = nowWhole;
+        }
     }
+    bytes.resize(whole * HistoryRecordSize);
     file.close();
 }
 

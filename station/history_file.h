@@ -19,10 +19,14 @@
 //
 // Values are in the station's own units and are shown as stored.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ventorel {
 
@@ -40,16 +44,68 @@ struct HistoryRecord {
 
 inline constexpr std::size_t HistoryRecordSize = 36;
 
-// The record of the 36 bytes at `bytes`.
-HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
+namespace history_bytes {
 
-using HistoryVisitor = std::function<void(const HistoryRecord&)>;
+inline std::uint32_t U32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+inline std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+inline float F32(const unsigned char* p) { return std::bit_cast<float>(U32(p)); }
 
-// Calls `visit` once per whole record of the file at `path`, in file order.
-// Throws FileError when the file cannot be opened, is not a regular file,
-// is shorter than one record (code 100), or its first read fails. A later
-// read that fails ends the reading silently with the records read so far.
-// Records appended while reading are visited once they are complete.
-void ReadHistoryRecords(const std::string& path, const HistoryVisitor& visit);
+}  // namespace history_bytes
+
+// The record of the 36 bytes at `bytes`. Inline: the export decodes a
+// million of them in a row.
+inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes)
+{
+    using namespace history_bytes;
+    HistoryRecord r;
+    r.timeStamp = U32(bytes + 4);
+    r.pressure = F32(bytes + 8);
+    r.windSpeed = F32(bytes + 12);
+    r.windDirection = static_cast<std::int32_t>(U32(bytes + 16));
+    r.rainTotal = F32(bytes + 20);
+    r.indoorTemperature = F32(bytes + 24);
+    r.outdoorTemperature = F32(bytes + 28);
+    r.indoorHumidity = U16(bytes + 32);
+    r.outdoorHumidity = U16(bytes + 34);
+    return r;
+}
+
+inline float DecodeRainTotal(const unsigned char* bytes) { return history_bytes::F32(bytes + 20); }
+
+// Bytes that a read fills: growing it leaves the new bytes as they are,
+// since the read overwrites them at once.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
+// Reads every whole record of the file at `path`, in file order, straight
+// into the bytes that `startStoring` gives once the first record has been
+// read (their content replaced, their capacity reused), and calls
+// `stored(first, count)` as records first..first+count-1 become whole there.
+// Throws FileError when the file cannot be opened, is not a regular file, is
+// shorter than one record (code 100), or its first read fails; then
+// `startStoring` has not been called. A later read that fails ends the
+// reading silently with the records read so far. Records appended while
+// reading are read once they are complete; an incomplete last one is not kept.
+void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&()>& startStoring,
+                        const std::function<void(std::size_t first, std::size_t count)>& stored);
 
 }  // namespace ventorel

@@ -14,21 +14,27 @@ HistoryTooLargeError::HistoryTooLargeError()
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators,
                  const std::function<void()>& beforeTableChanges)
 {
+    const auto notifyChange = [&] {
+        if (beforeTableChanges)
+            beforeTableChanges();
+    };
+    // The headers are written as a load starts, before the file is read.
+    if (!table.hasHeaders()) {
+        notifyChange();
+        table.writeHeaders();
+    }
     const std::size_t expectedRecords = RegularFileSize(path) / HistoryRecordSize;
     if (expectedRecords > MaxHistoryRecords)
         throw HistoryTooLargeError();
-    std::size_t records = 0;
-    ReadHistoryRecords(path, [&](const HistoryRecord& record) {
-        if (records == 0) {
-            if (beforeTableChanges)
-                beforeTableChanges();
-            table.startLoad(separators, expectedRecords);
-        }
-        if (++records > MaxHistoryRecords)
+    const auto startStoring = [&]() -> HistoryStorage& {
+        notifyChange();
+        return table.startLoad(separators, expectedRecords);
+    };
+    ReadHistoryRecords(path, startStoring, [&](std::size_t first, std::size_t count) {
+        if (first + count > MaxHistoryRecords)
             throw HistoryTooLargeError();  // it grew while we read it
-        table.appendRow(record);
+        table.recordsStored(first, count);
     });
-    table.finishLoad();
 }
 
 }  // namespace ventorel

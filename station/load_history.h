@@ -20,10 +20,10 @@ public:
 };
 
 // Rebuilds `table` from the history file at `path`. Throws what
-// ReadHistoryRecords throws, and HistoryTooLargeError past MaxHistoryRecords; the
-// table changes only once the file's first record has been read, so a file
-// that cannot be read leaves it as it was. `beforeTableChanges` runs just
-// before the table's first change, if there is one.
+// ReadHistoryRecords throws, and HistoryTooLargeError past MaxHistoryRecords.
+// The headers are written as the first load starts; the rows change only once
+// the file's first record has been read, so a file that cannot be read leaves
+// them as they were. `beforeTableChanges` runs just before each change.
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators,
                  const std::function<void()>& beforeTableChanges = {});
 

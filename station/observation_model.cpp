@@ -16,7 +16,8 @@ void ObservationModel::reload(const std::string& historyPath, RegionalSeparators
             endResetModel();
     });
     LoadHistory(table_, historyPath, separators, [&] {
-        beginResetModel();
+        if (!resetting)
+            beginResetModel();
         resetting = true;
     });
 }

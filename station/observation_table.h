@@ -1,6 +1,8 @@
 #pragma once
 
 #include "station/cell_texts.h"
+#include "station/history_file.h"
+#include "station/regional_separators.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +17,9 @@ namespace ventorel {
 // history record per row from row 1. Columns 0 and 10 are always empty.
 // Before the first load it has five empty rows and no headers.
 //
-// The texts of one load live in one arena, row after row, each cell followed
-// by CellTerminator, with a start offset per row and the end of each of its
-// nine cells; a load reuses the capacity of the one before.
+// It keeps the records as the file holds them, and for each the one thing a
+// record alone does not give: the rain rule's `previous` total. A cell's text
+// is made when it is asked for.
 class ObservationTable {
 public:
     static constexpr int ColumnCount = 11;
@@ -29,31 +31,43 @@ public:
 
     int rowCount() const { return rowCount_; }
     int columnCount() const { return ColumnCount; }
-    std::string_view cell(int column, int row) const;
+    std::string cell(int column, int row) const;
+    bool hasHeaders() const { return hasHeaders_; }
+    RegionalSeparators separators() const { return separators_; }
 
-    // The nine texts of a loaded record's row (columns 1 to 9), each followed
-    // by CellTerminator, with the end of each text; nothing for the header
-    // row or an empty row.
-    struct RowTexts {
-        const char* text;
-        const std::array<std::uint8_t, DataColumnCount>& cellEnds;
+    // A loaded record's row; nothing for the header row or an empty row.
+    struct LoadedRow {
+        HistoryRecord record;
+        double previousRainTotal;
     };
-    std::optional<RowTexts> loadedRow(int row) const;
+    std::optional<LoadedRow> loadedRow(int row) const
+    {
+        const auto index = static_cast<std::size_t>(row - 1);
+        if (row < 1 || row >= rowCount_ || index >= previousRainTotals_.size())
+            return std::nullopt;
+        return LoadedRow{DecodeHistoryRecord(recordBytes(index)), previousRainTotals_[index]};
+    }
 
-    // A load: startLoad(), appendRow() per record, finishLoad(). Headers appear with
-    // the first load and the row count becomes the records loaded plus one.
-    void startLoad(RegionalSeparators separators, std::size_t expectedRows);
-    void appendRow(const HistoryRecord& record);
-    // Gives back what the reservation of startLoad() overestimated.
-    void finishLoad();
+    // A load, as LoadHistory runs it: writeHeaders() as it starts, startLoad()
+    // once the first record is read, whose bytes then take the records,
+    // recordsStored() as they come. The row count becomes the records stored
+    // plus one.
+    void writeHeaders() { hasHeaders_ = true; }
+    HistoryStorage& startLoad(RegionalSeparators separators, std::size_t expectedRecords);
+    void recordsStored(std::size_t first, std::size_t count);
 
 private:
-    RowFormatter formatter_{RegionalSeparators{}};
+    const unsigned char* recordBytes(std::size_t index) const
+    {
+        return records_.data() + index * HistoryRecordSize;
+    }
+
     bool hasHeaders_ = false;
     int rowCount_ = InitialRowCount;
-    std::string text_;
-    std::vector<std::uint64_t> rowStarts_;
-    std::vector<std::array<std::uint8_t, DataColumnCount>> cellEnds_;
+    RegionalSeparators separators_;
+    HistoryStorage records_;
+    std::vector<double> previousRainTotals_;  // before each record
+    double previousRainTotal_ = 0;            // after the last one
 };
 
 }  // namespace ventorel

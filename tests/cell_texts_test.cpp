@@ -1,6 +1,9 @@
 #include "station/cell_texts.h"
+#include "station/load_history.h"
 #include "station/observation_table.h"
 #include "support/records.h"
+#include "support/test_files.h"
+#include "tools/history_writer.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -14,10 +17,10 @@ using test::ExampleRecord;
 std::vector<std::vector<std::string>> RowsOf(const std::vector<HistoryRecord>& records,
                                              RegionalSeparators separators)
 {
+    const test::TempFolder folder;
+    WriteHistoryFile(folder.file("history.dat"), records);
     ObservationTable table;
-    table.startLoad(separators, records.size());
-    for (const HistoryRecord& r : records)
-        table.appendRow(r);
+    LoadHistory(table, folder.file("history.dat"), separators);
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row < table.rowCount(); ++row) {
         auto& cells = rows.emplace_back();
@@ -78,38 +81,32 @@ TEST(CellTexts, ScaledFiguresFollowTheExtendedPrecisionRules)
     }
 }
 
-TEST(CellTexts, RoundingAndTruncationAtTheBoundaries)
+TEST(CellTexts, PressureTiesAreDecidedInExtendedPrecision)
 {
-    struct Case {
-        long double value;
-        std::optional<std::int64_t> rounded, truncated;
+    // p + 21.2 lands on a half tenth only in extended precision; the half goes to the even tenth.
+    const std::pair<float, std::string> cases[] = {
+        {1000.75f, "1022"},   {1000.25f, "1021,4"}, {900.25f, "921,4"},  {900.75f, "922"},
+        {1013.25f, "1034,4"}, {-21.25f, "0"},       {992.1f, "1013,3"},  {991.8f, "1013"},
     };
-    const auto nan = std::numeric_limits<long double>::quiet_NaN();
-    const auto inf = std::numeric_limits<long double>::infinity();
-    const Case cases[] = {
-        {0.25L, 2, 2},          {0.75L, 8, 7},           {-0.25L, -2, -2},       {-0.75L, -8, -7},
-        {0.125L, 1, 1},         {1.375L, 14, 13},        {-2.625L, -26, -26},    {-1.99L, -20, -19},
-        {99999999999999.9L, 999999999999999, 999999999999999},
-        {99999999999999.96L, std::nullopt, 999999999999999},
-        {1e14L, std::nullopt, std::nullopt},
-        {-1e14L, std::nullopt, std::nullopt},
-        {nan, std::nullopt, std::nullopt},      {inf, std::nullopt, std::nullopt},
-        {-inf, std::nullopt, std::nullopt},     {1e300L, std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RoundedTenths(c.value), c.rounded) << static_cast<double>(c.value);
-        EXPECT_EQ(TruncatedTenths(c.value), c.truncated) << static_cast<double>(c.value);
+    for (const auto& [pressure, text] : cases) {
+        HistoryRecord record = ExampleRecord();
+        record.pressure = pressure;
+        EXPECT_EQ(CellOf(record, 2), text) << pressure;
     }
 }
 
-TEST(CellTexts, TenthsTextIsTheShortestPlainForm)
+TEST(CellTexts, TenthsAreWrittenInTheirShortestPlainForm)
 {
-    const std::pair<std::int64_t, std::string> cases[] = {
-        {10132, "1013,2"}, {10130, "1013"}, {-3, "-0,3"}, {5, "0,5"}, {0, "0"}, {-130, "-13"},
-        {999999999999999, "99999999999999,9"}, {-999999999999999, "-99999999999999,9"},
+    const std::pair<float, std::string> cases[] = {
+        {0.5f, "0,5"},     {-0.3f, "-0,3"},       {0.0f, "0"},         {-13.0f, "-13"},     {12.4f, "12,4"},
+        {101.3f, "101,3"}, {1013.2f, "1013,2"},   {1013.0f, "1013"},   {10132.1f, "10132,1"},
+        {-9999.9f, "-9999,9"}, {123456.7f, "123456,7"},
     };
-    for (const auto& [tenths, text] : cases)
-        EXPECT_EQ(TenthsText(tenths, ','), text);
+    for (const auto& [temperature, text] : cases) {
+        HistoryRecord record = ExampleRecord();
+        record.outdoorTemperature = temperature;
+        EXPECT_EQ(CellOf(record, 7), text) << temperature;
+    }
 }
 
 TEST(CellTexts, StationTimeDropsTheSecondsAndKeepsTheSeparator)
@@ -157,10 +154,12 @@ TEST(CellTexts, DamagedFieldsShowAsUnreadableAndSpareTheRestOfTheRow)
         r.windDirection = code;
         EXPECT_EQ(CellOf(r, 4), "?") << code;
     }
+    const char* const compassPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                         "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO"};
     for (std::int32_t code = 0; code < 16; ++code) {
         HistoryRecord r = ExampleRecord();
         r.windDirection = code;
-        EXPECT_EQ(CellOf(r, 4), DirectionNames[static_cast<std::size_t>(code)]);
+        EXPECT_EQ(CellOf(r, 4), compassPoints[code]);
     }
 }
 

@@ -63,6 +63,10 @@ TEST_F(CsvExportTest, BeforeTheFirstLoadEveryLineIsTenSemicolons)
     EXPECT_EQ(saved(table, 0), fiveEmptyLines);
     EXPECT_EQ(saved(table, 1), fiveEmptyLines.substr(12));
     EXPECT_EQ(saved(table, 5), "");
+
+    ObservationTable failedFirstLoad;  // the headers come with the first attempt
+    EXPECT_THROW(LoadHistory(failedFirstLoad, folder.file("missing.dat"), {',', '/'}), FileError);
+    EXPECT_EQ(saved(failedFirstLoad, 0), HeaderLine + fiveEmptyLines.substr(12));
 }
 
 TEST_F(CsvExportTest, ReplacesAnExistingFileAndLeavesOutDroppedRows)

@@ -5,6 +5,7 @@
 #include "tools/history_writer.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,10 +14,20 @@ namespace {
 
 using test::TempFolder;
 
-std::vector<HistoryRecord> ReadAll(const std::string& path)
+// Reads the file as a load does, calling `onStored` with the records decoded so far.
+std::vector<HistoryRecord> ReadAll(const std::string& path,
+                                   const std::function<void(const std::vector<HistoryRecord>&)>& onStored = {})
 {
+    HistoryStorage bytes;
     std::vector<HistoryRecord> records;
-    ReadHistoryRecords(path, [&](const HistoryRecord& r) { records.push_back(r); });
+    ReadHistoryRecords(path, [&]() -> HistoryStorage& { return bytes; }, [&](std::size_t first, std::size_t count) {
+        EXPECT_EQ(first, records.size()) << "records come in file order, each once";
+        for (std::size_t i = first; i < first + count; ++i)
+            records.push_back(DecodeHistoryRecord(bytes.data() + i * HistoryRecordSize));
+        if (onStored)
+            onStored(records);
+    });
+    EXPECT_EQ(bytes.size(), records.size() * HistoryRecordSize) << "an incomplete last record is not kept";
     return records;
 }
 
@@ -123,31 +134,35 @@ TEST(HistoryFile, ReadsAReadOnlyFileAndRefusesAnUnreadableOneToOrdinaryUsers)
     EXPECT_EQ(*codes, 0 * 10 + 5);
 }
 
-TEST(HistoryFile, PicksUpRecordsAppendedWhileReading)
+TEST(HistoryFile, ARecordAppendedInTwoPiecesWhileReadingComesWhole)
 {
     TempFolder folder;
     const std::string path = folder.file("history.dat");
     const auto records = RealisticHistory(5);
-    WriteHistoryFile(path, {records.begin(), records.begin() + 3});
+    const std::string bytes = HistoryBytes(records);
+    test::WriteFileBytes(path, bytes.substr(0, 3 * HistoryRecordSize));
+    const auto append = [&](std::size_t from, std::size_t count) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << bytes.substr(from, count);
+    };
 
-    std::size_t visited = 0;
-    ReadHistoryRecords(path, [&](const HistoryRecord&) {
-        if (visited++ == 0) {
-            WriteHistoryFile(path, {records.begin() + 3, records.end()}, /*append=*/true);
-            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(20, 'p');  // not yet whole
-        }
+    const auto read = ReadAll(path, [&](const std::vector<HistoryRecord>& sofar) {
+        if (sofar.size() == 1)  // the station writes a record and 20 bytes of the next...
+            append(3 * HistoryRecordSize, HistoryRecordSize + 20);
+        else if (sofar.size() == 4)  // ...and its last 16 bytes while we read
+            append(4 * HistoryRecordSize + 20, 16);
     });
-    EXPECT_EQ(visited, 5u);
+    ASSERT_EQ(read.size(), 5u);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_TRUE(SameRecord(read[i], records[i])) << "record " << i;
 }
 
-TEST(HistoryFile, ClosesTheFileWhenTheVisitorThrows)
+TEST(HistoryFile, ClosesTheFileWhenTheCallerThrows)
 {
     TempFolder folder;
     const std::string path = folder.file("history.dat");
     WriteHistoryFile(path, RealisticHistory(3));
     const int descriptorsBefore = test::OpenDescriptorCount();
-    EXPECT_THROW(ReadHistoryRecords(path, [](const HistoryRecord&) { throw std::runtime_error("stop"); }),
-                 std::runtime_error);
+    EXPECT_THROW(ReadAll(path, [](const auto&) { throw std::runtime_error("stop"); }), std::runtime_error);
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
 }
 

@@ -82,10 +82,13 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
         EXPECT_EQ(table.cell(2, 1), "1013,2");
     }
 
+    // The headers are written as the first load starts, before the file is read.
     ObservationTable neverLoaded;
     EXPECT_THROW(LoadHistory(neverLoaded, folder.file("missing.dat"), French), FileError);
     EXPECT_EQ(neverLoaded.rowCount(), 5);
-    EXPECT_EQ(neverLoaded.cell(1, 0), "");
+    EXPECT_EQ(neverLoaded.cell(1, 0), "Date");
+    EXPECT_EQ(neverLoaded.cell(9, 0), "Humidit\xE9 exterieure");
+    EXPECT_EQ(neverLoaded.cell(1, 1), "");
 }
 
 TEST_F(ObservationTableTest, HoldsMoreRowsThanTheStationsGridCould)

@@ -76,14 +76,16 @@ TEST(CellToNumber, ReadsTheLongestLeadingNumber)
 
 TEST(OneDecimalText, RoundsHalfAwayFromZeroOnTheExactBinaryValue)
 {
-    const std::pair<long double, std::string> cases[] = {
-        {0.25L, "0.3"},   {0.15, "0.1"},   {0.35, "0.3"},        {0.375L, "0.4"}, {0, "0.0"},
-        {-0.25L, "0.3"},  {12, "12.0"},    {0.3, "0.3"},         {0.05, "0.1"},   {0.04999, "0.0"},
-        {9.95L, "9.9"},  {9.96L, "10.0"}, {0.75L, "0.8"},  {1e-30L, "0.0"}, {123456.75L, "123456.8"},
-        {std::numeric_limits<long double>::quiet_NaN(), "?"}, {1e20L, "?"},
+    const std::pair<double, std::string> cases[] = {
+        {0.25, "0.3"},   {0.15, "0.1"},   {0.35, "0.3"},  {0.375, "0.4"}, {0, "0.0"},
+        {-0.25, "0.3"},  {12, "12.0"},    {0.3, "0.3"},   {0.05, "0.1"},  {0.04999, "0.0"},
+        {9.95, "9.9"},   {9.96, "10.0"},  {0.75, "0.8"},  {1e-30, "0.0"}, {123456.75, "123456.8"},
+        {std::numeric_limits<double>::quiet_NaN(), "?"}, {1e20, "?"}, {HUGE_VAL, "?"},
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(OneDecimalText(value), text) << static_cast<double>(value);
+        EXPECT_EQ(OneDecimalText(ExtendedFloat::FromDouble(value)), text) << value;
+    // The difference of two cells, exact in extended precision: 0.3 - 0.15 is 0.1499999..., below the half.
+    EXPECT_EQ(OneDecimalText(ExtendedFloat::FromDouble(0.3) - ExtendedFloat::FromDouble(0.15)), "0.1");
 }
 
 class ReadingMessageTest : public testing::Test {

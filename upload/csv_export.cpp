@@ -3,7 +3,6 @@
 #include "base/file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace ventorel {
@@ -48,22 +47,19 @@ char* WriteCell(char* out, std::string_view text)
     return out;
 }
 
-char* WriteLine(const ObservationTable& table, int row, char* out)
+char* WriteLineEnd(char* out)
 {
-    if (const auto texts = table.loadedRow(row)) {
-        // The common case, a million times over: a stored row is already its
-        // nine cells with their semicolons.
-        static_assert(CellTerminator == ';');
-        const std::size_t length = texts->cellEnds.back() + 1u;
-        std::memcpy(out, texts->text, length);
-        out = WriteCell(out + length, table.cell(10, row));
-    } else {
-        for (int column = 1; column < table.columnCount(); ++column)
-            out = WriteCell(out, table.cell(column, row));
-    }
     *out++ = '\r';
     *out++ = '\n';
     return out;
+}
+
+// The header row, or a row that no record has filled.
+char* WriteOtherLine(const ObservationTable& table, int row, char* out)
+{
+    for (int column = 1; column < table.columnCount(); ++column)
+        out = WriteCell(out, table.cell(column, row));
+    return WriteLineEnd(out);
 }
 
 }  // namespace
@@ -72,8 +68,15 @@ void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, i
 {
     File file = File::CreateForWriting(fileName);
     BufferedFileWriter writer(file);
-    for (int row = std::max(firstRow, 0); row < table.rowCount(); ++row)
-        writer.commit(WriteLine(table, row, writer.reserve(MaxLineBytes)));
+    // A million rows are formatted as they are written, none kept.
+    RowWriter rows(table.separators());
+    for (int row = std::max(firstRow, 0); row < table.rowCount(); ++row) {
+        char* const out = writer.reserve(MaxLineBytes);
+        if (const auto loaded = table.loadedRow(row))
+            writer.commit(WriteLineEnd(WriteCell(rows.write(out, loaded->record, loaded->previousRainTotal), {})));
+        else
+            writer.commit(WriteOtherLine(table, row, out));
+    }
     writer.flush();
     file.close();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
-#include <cmath>
 
 namespace ventorel {
 
@@ -21,7 +20,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t at)
 }
 
 // Figures this large never come from a sound cell; they are shown as unreadable.
-constexpr long double MaxRainFigure = 1e15L;
+constexpr std::uint64_t MaxRainFigure = 1'000'000'000'000'000;
 
 }  // namespace
 
@@ -65,19 +64,13 @@ std::string DotsToCommas(std::string value)
     return value;
 }
 
-std::string OneDecimalText(long double value)
+std::string OneDecimalText(const ExtendedFloat& value)
 {
-    value = std::fabs(value);
-    if (!(value < MaxRainFigure))
+    // floor(100 × |value|) decides the half-way case on the exact binary value.
+    const auto hundredths = value.wholeHundredths(MaxRainFigure);
+    if (!hundredths)
         return std::string(UnreadableCellText);
-    // value = mantissa * 2^exponent exactly; hundredths = floor(100 * value)
-    // in integers decides the half-way case on the exact binary value.
-    int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    const auto mantissa = static_cast<unsigned __int128>(std::ldexp(fraction, 64));
-    const int shift = 64 - exponent;
-    const unsigned __int128 hundredths = shift >= 128 ? 0 : (mantissa * 100) >> shift;
-    const auto tenths = static_cast<std::uint64_t>(hundredths / 10 + (hundredths % 10 >= 5 ? 1 : 0));
+    const std::uint64_t tenths = *hundredths / 10 + (*hundredths % 10 >= 5 ? 1 : 0);
     return std::to_string(tenths / 10) + '.' + static_cast<char>('0' + tenths % 10);
 }
 
@@ -87,7 +80,8 @@ std::string BuildReadingMessage(const ObservationTable& table, char decimalSepar
     const auto field = [&](int column) { return FormEncode(table.cell(column, last)); };
     const double lastRain = CellToNumber(table.cell(5, last), decimalSeparator);
     const double rainBefore = CellToNumber(table.cell(5, last - 1), decimalSeparator);
-    const long double change = static_cast<long double>(lastRain) - static_cast<long double>(rainBefore);
+    // In extended precision, as the station software computed it.
+    const ExtendedFloat change = ExtendedFloat::FromDouble(lastRain) - ExtendedFloat::FromDouble(rainBefore);
     return "da=" + field(1) + "&he=" + "&pr=" + field(2) + "&t=" + field(7) + "&hu=" + field(9) +
            "&v=" + field(3) + "&di=" + field(4) + "&pl=" + FormEncode(DotsToCommas(OneDecimalText(change)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "station/extended_float.h"
 #include "station/observation_table.h"
 
 #include <string>
@@ -17,7 +18,7 @@ std::string DotsToCommas(std::string value);
 
 // |value| with one decimal and "." as the point, rounded half away from zero
 // on the exact binary value: 0.25 gives "0.3", the double nearest 0.15 "0.1".
-std::string OneDecimalText(long double value);
+std::string OneDecimalText(const ExtendedFloat& value);
 
 // The form body of the newest reading: "da", "he" (always empty), "pr", "t",
 // "hu", "v", "di" from the last row and "pl", the absolute change between the

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double a = CellToNumber(value.substr(0, half), ',');
     const double b = CellToNumber(value.substr(half), '.');
     FUZZ_CHECK(!std::isnan(a) && !std::isnan(b));
-    const std::string rain = OneDecimalText(static_cast<long double>(a) - static_cast<long double>(b));
+    const std::string rain = OneDecimalText(ExtendedFloat::FromDouble(a) - ExtendedFloat::FromDouble(b));
     FUZZ_CHECK(IsOneDecimalText(rain));
     return 0;
 }
