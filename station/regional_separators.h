@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLocale>
+class QLocale;
 
 namespace ventorel {
 

@@ -9,61 +9,27 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 using namespace ventorel;
-using ventorel::fuzz::IsDigit;
 
 namespace {
 
-bool IsStationTime(std::string_view t, char dateSeparator)
-{
-    constexpr std::string_view Shape = "dddd/dd/dd \xE0  ddhdd ";
-    if (t.size() != Shape.size())
-        return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char want = Shape[i] == '/' ? dateSeparator : Shape[i];
-        if (want == 'd' ? !IsDigit(t[i]) : t[i] != want)
-            return false;
-    }
-    return true;
-}
-
-bool IsTenthsText(std::string_view t, char decimal)
-{
-    if (t == "?")
-        return true;
-    if (t == "-0")
-        return false;
-    if (!t.empty() && t.front() == '-')
-        t.remove_prefix(1);
-    const std::size_t digits = std::find_if_not(t.begin(), t.end(), IsDigit) - t.begin();
-    if (digits == 0 || digits > 14 || (digits > 1 && t.front() == '0'))
-        return false;
-    const std::string_view fraction = t.substr(digits);
-    return fraction.empty() || (fraction.size() == 2 && fraction[0] == decimal && IsDigit(fraction[1]) && fraction[1] != '0');
-}
-
-bool IsDirection(std::string_view t)
-{
-    return t == "?" || std::find(DirectionNames.begin(), DirectionNames.end(), t) != DirectionNames.end();
-}
-
+// Every cell against the reference formatter of the tests.
 void CheckCells(const ObservationTable& table, const std::string& bytes, RegionalSeparators separators)
 {
+    std::vector<HistoryRecord> records;
+    for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
+        records.push_back(DecodeHistoryRecord(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
+    const auto expected = test::ReferenceRows(records, separators);
+    FUZZ_CHECK(static_cast<std::size_t>(table.rowCount()) == expected.size() + 1);
     for (int row = 1; row < table.rowCount(); ++row) {
-        const HistoryRecord record = DecodeHistoryRecord(
-            reinterpret_cast<const unsigned char*>(bytes.data()) + (row - 1) * HistoryRecordSize);
         FUZZ_CHECK(table.cell(0, row).empty() && table.cell(10, row).empty());
-        FUZZ_CHECK(IsStationTime(table.cell(1, row), separators.date));
-        FUZZ_CHECK(table.cell(1, row) == test::ReferenceStationTime(record.timeStamp, separators.date));
-        for (const int column : {2, 3, 5, 6, 7})
-            FUZZ_CHECK(IsTenthsText(table.cell(column, row), separators.decimal));
-        FUZZ_CHECK(IsDirection(table.cell(4, row)));
-        FUZZ_CHECK(table.cell(8, row) == std::to_string(record.indoorHumidity));
-        FUZZ_CHECK(table.cell(9, row) == std::to_string(record.outdoorHumidity));
+        for (int column = 1; column <= 9; ++column)
+            FUZZ_CHECK(table.cell(column, row) == expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
     }
 }
 
@@ -117,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadHistory(table, path, separators);
     } catch (const FileError& error) {
         FUZZ_CHECK(bytes.size() < HistoryRecordSize && error.code() == FileErrorCode::ReadPastEnd);
-        FUZZ_CHECK(table.rowCount() == ObservationTable::InitialRowCount && table.cell(1, 0).empty());
+        FUZZ_CHECK(table.rowCount() == ObservationTable::InitialRowCount && table.cell(1, 0) == "Date");
         return 0;
     }
     FUZZ_CHECK(static_cast<std::size_t>(table.rowCount()) == bytes.size() / HistoryRecordSize + 1);

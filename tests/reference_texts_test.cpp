@@ -1,0 +1,139 @@
+// Every cell, CSV line and reading body of whole history files against the
+// reference formatter of the tests, under the separators of three locales.
+#include "station/load_history.h"
+#include "support/reference_cell_texts.h"
+#include "support/test_files.h"
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
+#include "upload/csv_export.h"
+#include "upload/form_encoding.h"
+#include "upload/reading_message.h"
+
+#include <bit>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+#ifndef VENTOREL_SOURCE_DIR
+#error "the seed corpus is found through VENTOREL_SOURCE_DIR"
+#endif
+
+namespace ventorel {
+namespace {
+
+#ifdef VENTOREL_HAS_X87
+
+constexpr RegionalSeparators Locales[] = {{'.', '/'}, {',', '/'}, {',', '.'}};  // C, fr_FR, de_DE
+
+// Records no station writes: every figure damaged or at an edge, and random bits.
+std::vector<HistoryRecord> AdversarialRecords()
+{
+    const float specials[] = {0.0f, -0.0f, 0.7f, 12.7f, 1000.75f, 900.25f, -21.25f, 20.25f, -0.25f, 1e14f, 1e15f,
+                              std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                              -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    std::vector<HistoryRecord> records;
+    for (std::size_t i = 0; i < std::size(specials); ++i) {
+        for (std::size_t j = 0; j < std::size(specials); ++j) {
+            HistoryRecord r;
+            r.timeStamp = static_cast<std::uint32_t>(i * 2654435761u + j * 86399u);
+            r.pressure = r.windSpeed = specials[i];
+            r.rainTotal = specials[j];
+            r.indoorTemperature = specials[j];
+            r.outdoorTemperature = -specials[i];
+            r.windDirection = static_cast<std::int32_t>(i) - 1;
+            r.indoorHumidity = static_cast<std::uint16_t>(j * 4099);
+            r.outdoorHumidity = 65535;
+            records.push_back(r);
+        }
+    }
+    std::mt19937 random(99);
+    for (int i = 0; i < 20000; ++i) {
+        HistoryRecord r;
+        const auto anyFloat = [&] { return std::bit_cast<float>(static_cast<std::uint32_t>(random())); };
+        r.timeStamp = static_cast<std::uint32_t>(random());
+        r.pressure = anyFloat();
+        r.windSpeed = anyFloat();
+        r.windDirection = static_cast<std::int32_t>(random() % 20) - 2;
+        r.rainTotal = i % 3 ? static_cast<float>(random() % 100000) / 10 : anyFloat();
+        r.indoorTemperature = anyFloat();
+        r.outdoorTemperature = static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 20;
+        r.indoorHumidity = static_cast<std::uint16_t>(random());
+        r.outdoorHumidity = static_cast<std::uint16_t>(random() % 101);
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The history files of the tests and of the fuzzers' seeds, as records.
+std::vector<std::pair<std::string, std::vector<HistoryRecord>>> HistoryFiles()
+{
+    std::vector<std::pair<std::string, std::vector<HistoryRecord>>> files = {
+        {"realistic", RealisticHistory(20000)}, {"adversarial", AdversarialRecords()}};
+    for (const auto& seed : std::filesystem::directory_iterator(VENTOREL_SOURCE_DIR "/tests/fuzz/corpus/fuzz_history")) {
+        const std::string bytes = test::ReadFileBytes(seed.path().string()).substr(1);  // the first byte picks the locale
+        std::vector<HistoryRecord> records;
+        for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
+            records.push_back(DecodeHistoryRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+        if (!records.empty())
+            files.emplace_back(seed.path().filename().string(), records);
+    }
+    return files;
+}
+
+// The one-decimal rain figure, from the x87's own difference of the two cells.
+std::string ReferenceRainFigure(const std::string& last, const std::string& before, char decimal)
+{
+    const long double change = std::fabs(static_cast<long double>(CellToNumber(last, decimal)) -
+                                         static_cast<long double>(CellToNumber(before, decimal)));
+    if (!(change < 1e15L))
+        return "?";
+    int exponent = 0;
+    const auto significand = static_cast<unsigned __int128>(std::ldexp(std::frexp(change, &exponent), 64));
+    const int shift = 64 - exponent;
+    const auto hundredths = static_cast<std::uint64_t>(shift >= 128 ? 0 : (significand * 100) >> shift);
+    const std::uint64_t tenths = hundredths / 10 + (hundredths % 10 >= 5);
+    return std::to_string(tenths / 10) + ',' + std::to_string(tenths % 10);
+}
+
+TEST(ReferenceTexts, EveryCellLineAndBodyIsTheReferences)
+{
+    test::TempFolder folder;
+    const std::string history = folder.file("history.dat");
+    const std::string csv = folder.file("out.csv");
+    for (const auto& [name, records] : HistoryFiles()) {
+        WriteHistoryFile(history, records);
+        for (const RegionalSeparators separators : Locales) {
+            SCOPED_TRACE(name + " with " + separators.decimal + separators.date);
+            ObservationTable table;
+            LoadHistory(table, history, separators);
+            const auto expected = test::ReferenceRows(records, separators);
+            ASSERT_EQ(table.rowCount(), static_cast<int>(expected.size()) + 1);
+
+            std::string expectedCsv;
+            for (int row = 1; row < table.rowCount(); ++row) {
+                for (int column = 1; column <= 9; ++column) {
+                    const std::string& cell = expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+                    ASSERT_EQ(table.cell(column, row), cell) << "row " << row << ", column " << column;
+                    expectedCsv += cell + ';';
+                }
+                expectedCsv += ";\r\n";
+            }
+            SaveGridAsCsv(table, csv, 1);
+            ASSERT_TRUE(test::ReadFileBytes(csv) == expectedCsv) << "the export differs from its cells";
+
+            const auto& last = expected.back();
+            const std::string before = expected.size() > 1 ? expected[expected.size() - 2][4] : "Pluviom\xE9trie";
+            EXPECT_EQ(BuildReadingMessage(table, separators.decimal),
+                      "da=" + FormEncode(last[0]) + "&he=&pr=" + FormEncode(last[1]) + "&t=" + FormEncode(last[6]) +
+                          "&hu=" + FormEncode(last[8]) + "&v=" + FormEncode(last[2]) + "&di=" + FormEncode(last[3]) +
+                          "&pl=" + FormEncode(ReferenceRainFigure(last[4], before, separators.decimal)));
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace ventorel
