@@ -71,30 +71,26 @@ ExtendedFloat ExtendedFloat::FromParts(bool negative, std::uint64_t significand,
     return Rounded(negative, significand, exponent, false);
 }
 
-ExtendedFloat ExtendedFloat::FromFloat(float value)
+template <int FractionBits, int ExponentBits, typename Bits>
+ExtendedFloat ExtendedFloat::FromBinary(Bits bits)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const bool negative = bits >> 31 != 0;
-    const std::uint32_t biased = bits >> 23 & 0xFF;
-    const std::uint32_t fraction = bits & 0x7FFFFF;
-    if (biased == 0xFF)
+    constexpr Bits ExponentMask = (Bits(1) << ExponentBits) - 1;
+    constexpr int Bias = (1 << (ExponentBits - 1)) - 1 + FractionBits;  // of the whole significand
+    const bool negative = bits >> (FractionBits + ExponentBits) != 0;
+    const Bits biased = bits >> FractionBits & ExponentMask;
+    const Bits fraction = bits & ((Bits(1) << FractionBits) - 1);
+    if (biased == ExponentMask)
         return Special(fraction != 0 ? Kind::NaN : Kind::Infinite, negative);
-    if (biased == 0)
-        return Rounded(negative, fraction, -149, false);
-    return Rounded(negative, fraction | 0x800000, static_cast<int>(biased) - 150, false);
+    if (biased == 0)  // subnormal
+        return Rounded(negative, fraction, 1 - Bias, false);
+    return Rounded(negative, fraction | Bits(1) << FractionBits, static_cast<int>(biased) - Bias, false);
 }
+
+ExtendedFloat ExtendedFloat::FromFloat(float value) { return FromBinary<23, 8>(std::bit_cast<std::uint32_t>(value)); }
 
 ExtendedFloat ExtendedFloat::FromDouble(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = bits >> 63 != 0;
-    const std::uint64_t biased = bits >> 52 & 0x7FF;
-    const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
-    if (biased == 0x7FF)
-        return Special(fraction != 0 ? Kind::NaN : Kind::Infinite, negative);
-    if (biased == 0)
-        return Rounded(negative, fraction, -1074, false);
-    return Rounded(negative, fraction | std::uint64_t(1) << 52, static_cast<int>(biased) - 1075, false);
+    return FromBinary<52, 11>(std::bit_cast<std::uint64_t>(value));
 }
 
 ExtendedFloat ExtendedFloat::FromInteger(std::int64_t value)

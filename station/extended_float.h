@@ -51,6 +51,9 @@ private:
     // bit when `sticky`, rounded to 64 bits.
     static ExtendedFloat Rounded(bool negative, unsigned __int128 magnitude, int exponent, bool sticky);
     static ExtendedFloat Special(Kind kind, bool negative);
+    // An IEEE 754 binary number's bits.
+    template <int FractionBits, int ExponentBits, typename Bits>
+    static ExtendedFloat FromBinary(Bits bits);
     // The whole part of the magnitude and whether the rest is 0, below, at or above a half.
     struct WholeAndRest;
     std::optional<WholeAndRest> split() const;

@@ -10,7 +10,7 @@
 
 namespace ventorel {
 
-// A record a minute for 38 years, and about 1.7 GB of table: a larger file is
+// A record a minute for 38 years, and about 880 MB of table: a larger file is
 // refused rather than allowed to exhaust the memory of the machine.
 inline constexpr std::size_t MaxHistoryRecords = 20'000'000;
 
