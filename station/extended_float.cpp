@@ -103,7 +103,7 @@ ExtendedFloat ExtendedFloat::FromInteger(std::int64_t value)
 ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b)
 {
     using Kind = ExtendedFloat::Kind;
-    if (a.isNaN() || b.isNaN())
+    if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN)
         return ExtendedFloat::Special(Kind::NaN, false);
     if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
         if (a.kind_ == Kind::Infinite && b.kind_ == Kind::Infinite && a.negative_ != b.negative_)
@@ -155,13 +155,6 @@ ExtendedFloat ExtendedFloat::timesTen() const
     if (kind_ != Kind::Finite)
         return *this;
     return Rounded(negative_, Uint128(significand_) * 10, exponent_, false);
-}
-
-ExtendedFloat ExtendedFloat::magnitude() const
-{
-    ExtendedFloat result = *this;
-    result.negative_ = false;
-    return result;
 }
 
 double ExtendedFloat::toDouble() const

@@ -25,7 +25,6 @@ public:
     friend ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b);
     friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
     ExtendedFloat timesTen() const;
-    ExtendedFloat magnitude() const;
 
     // Rounded to the nearest double, ties to even (normal doubles only).
     double toDouble() const;
@@ -38,11 +37,7 @@ public:
     // floor(|value| × 100), for a magnitude below `limit`; nothing otherwise.
     std::optional<std::uint64_t> wholeHundredths(std::uint64_t limit) const;
 
-    bool isNaN() const { return kind_ == Kind::NaN; }
-    bool isFinite() const { return kind_ == Kind::Finite; }
-    bool isNegative() const { return negative_; }
-    std::uint64_t significand() const { return significand_; }
-    int exponent() const { return exponent_; }
+    bool operator==(const ExtendedFloat&) const = default;
 
 private:
     enum class Kind : std::uint8_t { Finite, Infinite, NaN };

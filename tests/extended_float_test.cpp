@@ -16,29 +16,23 @@ namespace {
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
-// Fails with both values in hexadecimal when the emulated one is not the hardware's to the bit.
+// The hardware's extended value, taken apart into the emulation's terms.
+ExtendedFloat FromHardware(long double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return ExtendedFloat::FromDouble(static_cast<double>(value));
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(value), &exponent);
+    return ExtendedFloat::FromParts(std::signbit(value), static_cast<std::uint64_t>(std::ldexp(fraction, 64)),
+                                    value == 0 ? 0 : exponent - 64);
+}
+
 ::testing::AssertionResult SameBits(const ExtendedFloat& emulated, long double hardware)
 {
-    if (std::isnan(hardware)) {
-        if (emulated.isNaN())
-            return ::testing::AssertionSuccess();
-    } else if (std::isinf(hardware)) {
-        if (!emulated.isFinite() && !emulated.isNaN() && emulated.isNegative() == std::signbit(hardware))
-            return ::testing::AssertionSuccess();
-    } else if (hardware == 0) {
-        if (emulated.isFinite() && emulated.significand() == 0)
-            return ::testing::AssertionSuccess();
-    } else {
-        int exponent = 0;
-        const long double fraction = std::frexp(std::fabs(hardware), &exponent);
-        const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-        if (emulated.isFinite() && emulated.isNegative() == std::signbit(hardware) &&
-            emulated.significand() == significand && emulated.exponent() == exponent - 64)
-            return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << std::hexfloat << "emulated " << emulated.significand() << "p"
-                                         << emulated.exponent() << (emulated.isNegative() ? " (negative)" : "")
-                                         << ", hardware " << hardware;
+    if (std::isnan(hardware) ? std::isnan(emulated.toDouble()) : emulated == FromHardware(hardware))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << "emulated " << emulated.toDouble() << ", hardware "
+                                         << hardware;
 }
 
 std::vector<float> AdversarialFloats()
@@ -98,12 +92,7 @@ TEST(ExtendedFloat, WholeNumbersAreTheX87sToTheBit)
         // Quarters, halves and random bits around every magnitude.
         const long double hardware = i % 2 == 0 ? std::ldexp(static_cast<long double>(static_cast<std::int64_t>(random())), -(i % 70))
                                                 : static_cast<long double>(static_cast<std::int64_t>(random() % 4001) - 2000) / 4;
-        const auto parts = [&] {
-            int exponent = 0;
-            const long double fraction = std::frexp(std::fabs(hardware), &exponent);
-            return ExtendedFloat::FromParts(std::signbit(hardware), static_cast<std::uint64_t>(std::ldexp(fraction, 64)),
-                                            exponent - 64);
-        }();
+        const ExtendedFloat parts = FromHardware(hardware);
         const long double rounded = std::nearbyint(hardware), truncated = std::trunc(hardware);
         const auto expected = [&](long double whole) {
             return std::fabs(whole) < Limit ? std::optional(static_cast<std::int64_t>(whole)) : std::nullopt;
