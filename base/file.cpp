@@ -126,12 +126,4 @@ std::string ReadFileStart(const std::string& path, std::size_t maxBytes)
     }
 }
 
-std::uint64_t RegularFileSize(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return 0;
-    return static_cast<std::uint64_t>(info.st_size);
-}
-
 }  // namespace ventorel

@@ -49,7 +49,4 @@ private:
 // cannot be read or is not a regular file. Never waits on a FIFO.
 std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
 
-// The size of the regular file at `path` now, or 0 when there is none.
-std::uint64_t RegularFileSize(const std::string& path);
-
 }  // namespace ventorel

@@ -234,25 +234,41 @@ double PreviousRainAfter(float total, double previousTotal)
     return tenths ? static_cast<double>(*tenths) / 10 : previousTotal;
 }
 
-char* WriteCell(char* out, int column, const HistoryRecord& r, double previousTotal, RegionalSeparators separators)
+namespace {
+
+// Cell `column` (1 to 9) of a record, each kind of text written by the given
+// writer: the one place that says which figure goes in which column.
+template <typename WriteDate, typename WriteTenthsOf, typename WriteDirectionOf>
+char* WriteColumn(char* out, int column, const HistoryRecord& r, double previousTotal, const WriteDate& date,
+                  const WriteTenthsOf& tenths, const WriteDirectionOf& direction)
 {
-    const char point = separators.decimal;
     switch (column) {
-    case 1: {
-        char day[DayTextBytes];
-        WriteDay(day, r.timeStamp / 86400, separators.date);
-        return WriteTimeOfDay(WriteText(out, {day, DayTextBytes}), r.timeStamp);
-    }
-    case 2: return WriteTenthsOrUnreadable(out, PressureTenths(r.pressure), point);
-    case 3: return WriteTenthsOrUnreadable(out, WindTenths(r.windSpeed), point);
-    case 4: return WriteDirection(out, r.windDirection);
-    case 5: return WriteTenthsOrUnreadable(out, RainTenths(r.rainTotal, previousTotal), point);
-    case 6: return WriteTenthsOrUnreadable(out, TemperatureTenths(r.indoorTemperature), point);
-    case 7: return WriteTenthsOrUnreadable(out, TemperatureTenths(r.outdoorTemperature), point);
+    case 1: return date(out, r.timeStamp);
+    case 2: return tenths(out, PressureTenths(r.pressure));
+    case 3: return tenths(out, WindTenths(r.windSpeed));
+    case 4: return direction(out, r.windDirection);
+    case 5: return tenths(out, RainTenths(r.rainTotal, previousTotal));
+    case 6: return tenths(out, TemperatureTenths(r.indoorTemperature));
+    case 7: return tenths(out, TemperatureTenths(r.outdoorTemperature));
     case 8: return WriteHumidity(out, r.indoorHumidity);
     case 9: return WriteHumidity(out, r.outdoorHumidity);
     default: return out;
     }
+}
+
+}  // namespace
+
+char* WriteCell(char* out, int column, const HistoryRecord& r, double previousTotal, RegionalSeparators separators)
+{
+    const auto date = [&](char* into, std::uint32_t seconds) {
+        char day[DayTextBytes];
+        WriteDay(day, seconds / 86400, separators.date);
+        return WriteTimeOfDay(WriteText(into, {day, DayTextBytes}), seconds);
+    };
+    const auto tenths = [&](char* into, std::optional<std::int64_t> figure) {
+        return WriteTenthsOrUnreadable(into, figure, separators.decimal);
+    };
+    return WriteColumn(out, column, r, previousTotal, date, tenths, WriteDirection);
 }
 
 RowWriter::RowWriter(RegionalSeparators separators) : separators_(separators)
@@ -283,25 +299,16 @@ char* RowWriter::writeTenths(char* out, std::optional<std::int64_t> tenths) cons
 
 char* RowWriter::write(char* out, const HistoryRecord& r, double previousTotal)
 {
-    out = writeDate(out, r.timeStamp);
-    *out++ = ';';
-    out = writeTenths(out, PressureTenths(r.pressure));
-    *out++ = ';';
-    out = writeTenths(out, WindTenths(r.windSpeed));
-    *out++ = ';';
-    const auto direction = static_cast<std::uint32_t>(r.windDirection);
-    out = WritePacked(out, DirectionTexts()[std::min<std::uint32_t>(direction, 16)]);
-    *out++ = ';';
-    out = writeTenths(out, RainTenths(r.rainTotal, previousTotal));
-    *out++ = ';';
-    out = writeTenths(out, TemperatureTenths(r.indoorTemperature));
-    *out++ = ';';
-    out = writeTenths(out, TemperatureTenths(r.outdoorTemperature));
-    *out++ = ';';
-    out = WriteHumidity(out, r.indoorHumidity);
-    *out++ = ';';
-    out = WriteHumidity(out, r.outdoorHumidity);
-    *out++ = ';';
+    const auto date = [this](char* into, std::uint32_t seconds) { return writeDate(into, seconds); };
+    const auto tenths = [this](char* into, std::optional<std::int64_t> figure) { return writeTenths(into, figure); };
+    const auto direction = [](char* into, std::int32_t code) {
+        const auto index = std::min<std::uint32_t>(static_cast<std::uint32_t>(code), 16);  // 16: damaged
+        return WritePacked(into, DirectionTexts()[index]);
+    };
+    for (int column = 1; column <= DataColumnCount; ++column) {
+        out = WriteColumn(out, column, r, previousTotal, date, tenths, direction);
+        *out++ = ';';
+    }
     return out;
 }
 

@@ -31,14 +31,14 @@ Record ReadFirstRecord(File& file)
 
 }  // namespace
 
-void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&()>& startStoring,
+void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&(std::size_t)>& startStoring,
                         const std::function<void(std::size_t first, std::size_t count)>& stored)
 {
     File file = File::OpenForReading(path);
     const std::uint64_t expectedBytes = file.size();
     const Record first = ReadFirstRecord(file);
 
-    HistoryStorage& bytes = startStoring();
+    HistoryStorage& bytes = startStoring(static_cast<std::size_t>(expectedBytes / HistoryRecordSize));
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(expectedBytes, HistoryRecordSize)) + BlockBytes);
     bytes.insert(bytes.end(), first.begin(), first.end());

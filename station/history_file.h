@@ -97,15 +97,16 @@ struct UninitializedAllocator : std::allocator<T> {
 using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
 
 // Reads every whole record of the file at `path`, in file order, straight
-// into the bytes that `startStoring` gives once the first record has been
-// read (their content replaced, their capacity reused), and calls
+// into the bytes that `startStoring(records the file holds now)` gives once
+// the first record has been read (their content replaced, their capacity
+// reused), and calls
 // `stored(first, count)` as records first..first+count-1 become whole there.
 // Throws FileError when the file cannot be opened, is not a regular file, is
 // shorter than one record (code 100), or its first read fails; then
 // `startStoring` has not been called. A later read that fails ends the
 // reading silently with the records read so far. Records appended while
 // reading are read once they are complete; an incomplete last one is not kept.
-void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&()>& startStoring,
+void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&(std::size_t)>& startStoring,
                         const std::function<void(std::size_t first, std::size_t count)>& stored);
 
 }  // namespace ventorel

@@ -1,6 +1,5 @@
 #include "station/load_history.h"
 
-#include "base/file.h"
 #include "station/history_file.h"
 
 namespace ventorel {
@@ -23,10 +22,9 @@ void LoadHistory(ObservationTable& table, const std::string& path, RegionalSepar
         notifyChange();
         table.writeHeaders();
     }
-    const std::size_t expectedRecords = RegularFileSize(path) / HistoryRecordSize;
-    if (expectedRecords > MaxHistoryRecords)
-        throw HistoryTooLargeError();
-    const auto startStoring = [&]() -> HistoryStorage& {
+    const auto startStoring = [&](std::size_t expectedRecords) -> HistoryStorage& {
+        if (expectedRecords > MaxHistoryRecords)
+            throw HistoryTooLargeError();  // before the table changes
         notifyChange();
         return table.startLoad(separators, expectedRecords);
     };

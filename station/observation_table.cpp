@@ -4,7 +4,7 @@ namespace ventorel {
 
 std::string ObservationTable::cell(int column, int row) const
 {
-    if (column < 1 || column > DataColumnCount || row < 0 || row >= rowCount_)
+    if (column < 1 || column > DataColumnCount || row < 0 || row >= rowCount())
         return {};
     if (row == 0)
         return hasHeaders_ ? std::string(Headers[static_cast<std::size_t>(column - 1)]) : std::string();
@@ -18,7 +18,7 @@ std::string ObservationTable::cell(int column, int row) const
 HistoryStorage& ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)
 {
     separators_ = separators;
-    rowCount_ = 1;
+    loadStarted_ = true;
     previousRainTotal_ = 0;
     previousRainTotals_.clear();
     previousRainTotals_.reserve(expectedRecords);
@@ -31,7 +31,6 @@ void ObservationTable::recordsStored(std::size_t first, std::size_t count)
         previousRainTotals_.push_back(previousRainTotal_);
         previousRainTotal_ = PreviousRainAfter(DecodeRainTotal(recordBytes(index)), previousRainTotal_);
     }
-    rowCount_ = static_cast<int>(first + count + 1);
 }
 
 }  // namespace ventorel

@@ -29,7 +29,10 @@ public:
         "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure", "Humidit\xE9 exterieure",
     };
 
-    int rowCount() const { return rowCount_; }
+    int rowCount() const
+    {
+        return loadStarted_ ? static_cast<int>(previousRainTotals_.size()) + 1 : InitialRowCount;
+    }
     int columnCount() const { return ColumnCount; }
     std::string cell(int column, int row) const;
     bool hasHeaders() const { return hasHeaders_; }
@@ -43,7 +46,7 @@ public:
     std::optional<LoadedRow> loadedRow(int row) const
     {
         const auto index = static_cast<std::size_t>(row - 1);
-        if (row < 1 || row >= rowCount_ || index >= previousRainTotals_.size())
+        if (row < 1 || index >= previousRainTotals_.size())
             return std::nullopt;
         return LoadedRow{DecodeHistoryRecord(recordBytes(index)), previousRainTotals_[index]};
     }
@@ -63,7 +66,7 @@ private:
     }
 
     bool hasHeaders_ = false;
-    int rowCount_ = InitialRowCount;
+    bool loadStarted_ = false;
     RegionalSeparators separators_;
     HistoryStorage records_;
     std::vector<double> previousRainTotals_;  // before each record
