@@ -5,6 +5,7 @@
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/window_under_test.h"
 #include "tools/history_writer.h"
 
 #include <QApplication>
@@ -24,13 +25,9 @@ class BrowserPaneTest : public testing::Test {
 protected:
     std::unique_ptr<MainWindow> start(const std::string& address)
     {
-        test::WriteFileBytes(program.file("ventorel.ini"),
-                             "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
-        auto window = std::make_unique<MainWindow>(program.path() + "/");
-        window->uploadTimer->stop();
-        window->show();
-        return window;
+        return test::OpenWindowWithoutTimer(program,
+                                            "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
     }
     static bool waitForTitle(const MainWindow& window, const QString& title)
     {

@@ -7,6 +7,7 @@
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
@@ -26,14 +27,9 @@ constexpr int Patience = 20000;
 
 class FaultsTest : public testing::Test {
 protected:
-    // The window with its timer stopped: the tests drive the ticks themselves.
     std::unique_ptr<MainWindow> start(const std::string& address)
     {
-        test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\nfichier=history.dat\n");
-        auto window = std::make_unique<MainWindow>(program.path() + "/");
-        window->uploadTimer->stop();
-        window->show();
-        return window;
+        return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n");
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }

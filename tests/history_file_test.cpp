@@ -20,7 +20,7 @@ std::vector<HistoryRecord> ReadAll(const std::string& path,
 {
     HistoryStorage bytes;
     std::vector<HistoryRecord> records;
-    ReadHistoryRecords(path, [&]() -> HistoryStorage& { return bytes; }, [&](std::size_t first, std::size_t count) {
+    ReadHistoryRecords(path, [&](std::size_t) -> HistoryStorage& { return bytes; }, [&](std::size_t first, std::size_t count) {
         EXPECT_EQ(first, records.size()) << "records come in file order, each once";
         for (std::size_t i = first; i < first + count; ++i)
             records.push_back(DecodeHistoryRecord(bytes.data() + i * HistoryRecordSize));

@@ -8,6 +8,7 @@
 #include "support/records.h"
 #include "support/test_files.h"
 #include "support/window_focus.h"
+#include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
@@ -28,15 +29,7 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<MainWindow> startWith(const std::string& ini)
-    {
-        if (!ini.empty())
-            test::WriteFileBytes(folder.file("ventorel.ini"), ini);
-        auto window = std::make_unique<MainWindow>(folder.path() + "/");
-        window->uploadTimer->stop();  // these tests look at the window, not at its uploads
-        window->show();
-        return window;
-    }
+    std::unique_ptr<MainWindow> startWith(const std::string& ini) { return test::OpenWindowWithoutTimer(folder, ini); }
     test::TempFolder folder;
 };
 
