@@ -3,61 +3,52 @@
 #include "base/file.h"
 #include "base/file_error.h"
 
-#include <algorithm>
-#include <array>
+#include <cstring>
+#include <memory>
 
 namespace ventorel {
 
 namespace {
 
 // Large enough that a million-record file takes a few hundred reads, small
-// enough that each block's records are still in the cache when counted.
-constexpr std::size_t BlockBytes = HistoryRecordSize * 7282;
+// enough that each block is still in the cache when the table takes it.
+constexpr std::size_t BlockBytes = HistoryRecordSize * 3641;
 
-using Record = std::array<unsigned char, HistoryRecordSize>;
-
-Record ReadFirstRecord(File& file)
+void ReadFirstRecord(File& file, unsigned char* into)
 {
-    Record record;
     std::size_t filled = 0;
     while (filled < HistoryRecordSize) {
-        const std::size_t n = file.read(record.data() + filled, HistoryRecordSize - filled);
+        const std::size_t n = file.read(into + filled, HistoryRecordSize - filled);
         if (n == 0)
             throw FileError(FileErrorCode::ReadPastEnd);
         filled += n;
     }
-    return record;
 }
 
 }  // namespace
 
-void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&(std::size_t)>& startStoring,
-                        const std::function<void(std::size_t first, std::size_t count)>& stored)
+void ReadHistoryRecords(const std::string& path, const std::function<void(std::size_t expectedRecords)>& starting,
+                        const std::function<void(const unsigned char* bytes, std::size_t count)>& visit)
 {
     File file = File::OpenForReading(path);
     const std::uint64_t expectedBytes = file.size();
-    const Record first = ReadFirstRecord(file);
+    const auto block = std::make_unique_for_overwrite<unsigned char[]>(BlockBytes);
+    ReadFirstRecord(file, block.get());
+    starting(static_cast<std::size_t>(expectedBytes / HistoryRecordSize));
+    visit(block.get(), 1);
 
-    HistoryStorage& bytes = startStoring(static_cast<std::size_t>(expectedBytes / HistoryRecordSize));
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(expectedBytes, HistoryRecordSize)) + BlockBytes);
-    bytes.insert(bytes.end(), first.begin(), first.end());
-    stored(0, 1);
-    std::size_t whole = 1;
-    for (;;) {
-        // A partial record stays at the end until the next read completes it.
-        const std::size_t filled = bytes.size();
-        bytes.resize(filled + BlockBytes);
-        const auto n = file.tryRead(bytes.data() + filled, BlockBytes);
-        bytes.resize(filled + n.value_or(0));
-        if (!n || *n == 0)
-            break;  // the end, or a failed read: both end the reading silently
-        if (const std::size_t nowWhole = bytes.size() / HistoryRecordSize; nowWhole > whole) {
-            stored(whole, nowWhole - whole);
-            whole = nowWhole;
+    // A partial record moves to the block's start until the next read completes it.
+    std::size_t partial = 0;
+    while (const std::size_t n = file.read(block.get() + partial, BlockBytes - partial)) {
+        const std::size_t filled = partial + n;
+        if (const std::size_t whole = filled / HistoryRecordSize) {
+            visit(block.get(), whole);
+            partial = filled - whole * HistoryRecordSize;
+            std::memmove(block.get(), block.get() + whole * HistoryRecordSize, partial);
+        } else {
+            partial = filled;
         }
     }
-    bytes.resize(whole * HistoryRecordSize);
     file.close();
 }
 

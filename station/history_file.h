@@ -23,10 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace ventorel {
 
@@ -75,38 +72,16 @@ inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes)
 
 inline float DecodeRainTotal(const unsigned char* bytes) { return history_bytes::F32(bytes + 20); }
 
-// Bytes that a read fills: growing it leaves the new bytes as they are,
-// since the read overwrites them at once.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args)
-    {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
-
-// Reads every whole record of the file at `path`, in file order, straight
-// into the bytes that `startStoring(records the file holds now)` gives once
-// the first record has been read (their content replaced, their capacity
-// reused), and calls
-// `stored(first, count)` as records first..first+count-1 become whole there.
-// Throws FileError when the file cannot be opened, is not a regular file, is
-// shorter than one record (code 100), or its first read fails; then
-// `startStoring` has not been called. A later read that fails ends the
-// reading silently with the records read so far. Records appended while
-// reading are read once they are complete; an incomplete last one is not kept.
-void ReadHistoryRecords(const std::string& path, const std::function<HistoryStorage&(std::size_t)>& startStoring,
-                        const std::function<void(std::size_t first, std::size_t count)>& stored);
+// Reads every whole record of the file at `path`, in file order: calls
+// `starting(records the file holds now)` once the first record has been read,
+// then `visit(bytes, count)` for each run of whole records as they come,
+// `count` records of HistoryRecordSize bytes at `bytes`. Throws FileError when
+// the file cannot be opened, is not a regular file, is shorter than one record
+// (code 100), or any read fails, whether of the first record or a later one;
+// when the first fails, `starting` has not been called. Records appended while
+// reading are read once they are complete; an incomplete last one is not
+// visited.
+void ReadHistoryRecords(const std::string& path, const std::function<void(std::size_t expectedRecords)>& starting,
+                        const std::function<void(const unsigned char* bytes, std::size_t count)>& visit);
 
 }  // namespace ventorel

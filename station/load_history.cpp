@@ -13,26 +13,37 @@ HistoryTooLargeError::HistoryTooLargeError()
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators,
                  const std::function<void()>& beforeTableChanges)
 {
+    bool changing = false;
     const auto notifyChange = [&] {
-        if (beforeTableChanges)
+        if (!changing && beforeTableChanges)
             beforeTableChanges();
+        changing = true;
     };
     // The headers are written as a load starts, before the file is read.
     if (!table.hasHeaders()) {
         notifyChange();
         table.writeHeaders();
     }
-    const auto startStoring = [&](std::size_t expectedRecords) -> HistoryStorage& {
+    const auto starting = [&](std::size_t expectedRecords) {
         if (expectedRecords > MaxHistoryRecords)
-            throw HistoryTooLargeError();  // before the table changes
-        notifyChange();
-        return table.startLoad(separators, expectedRecords);
+            throw HistoryTooLargeError();
+        table.startLoad(separators, expectedRecords);
     };
-    ReadHistoryRecords(path, startStoring, [&](std::size_t first, std::size_t count) {
-        if (first + count > MaxHistoryRecords)
+    std::size_t stored = 0;
+    const auto visit = [&](const unsigned char* bytes, std::size_t count) {
+        stored += count;
+        if (stored > MaxHistoryRecords)
             throw HistoryTooLargeError();  // it grew while we read it
-        table.recordsStored(first, count);
-    });
+        table.storeRecords(bytes, count, notifyChange);
+    };
+    try {
+        ReadHistoryRecords(path, starting, visit);
+    } catch (...) {
+        table.abandonLoad();
+        throw;
+    }
+    notifyChange();
+    table.finishLoad();
 }
 
 }  // namespace ventorel

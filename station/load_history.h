@@ -21,9 +21,10 @@ public:
 
 // Rebuilds `table` from the history file at `path`. Throws what
 // ReadHistoryRecords throws, and HistoryTooLargeError past MaxHistoryRecords.
-// The headers are written as the first load starts; the rows change only once
-// the file's first record has been read, so a file that cannot be read leaves
-// them as they were. `beforeTableChanges` runs just before each change.
+// The headers are written as the first load starts; a load that fails leaves
+// the rows as they were. `beforeTableChanges` runs once, just before the
+// table first changes; a load that fails before it has replaced a row never
+// calls it.
 void LoadHistory(ObservationTable& table, const std::string& path, RegionalSeparators separators,
                  const std::function<void()>& beforeTableChanges = {});
 

@@ -17,8 +17,8 @@ public:
     const ObservationTable& table() const { return table_; }
 
     // Rebuilds the table from the history file in one model reset; throws
-    // what LoadHistory throws. A file that cannot be read before its first
-    // record leaves the table as it was, with no reset.
+    // what LoadHistory throws. A load that fails leaves the table as it was,
+    // with no reset unless it had already replaced rows.
     void reload(const std::string& historyPath, RegionalSeparators separators);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,6 +1,26 @@
 #include "station/observation_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ventorel {
+
+namespace {
+
+// Room for the records that the station appends while a load reads.
+constexpr std::size_t AppendedRecordsRoom = 8192;
+
+std::size_t SameLeadingRecords(const unsigned char* a, const unsigned char* b, std::size_t count)
+{
+    if (std::memcmp(a, b, count * HistoryRecordSize) == 0)
+        return count;
+    std::size_t same = 0;
+    while (std::memcmp(a + same * HistoryRecordSize, b + same * HistoryRecordSize, HistoryRecordSize) == 0)
+        ++same;
+    return same;
+}
+
+}  // namespace
 
 std::string ObservationTable::cell(int column, int row) const
 {
@@ -15,22 +35,83 @@ std::string ObservationTable::cell(int column, int row) const
     return {text, WriteCell(text, column, loaded->record, loaded->previousRainTotal, separators_)};
 }
 
-HistoryStorage& ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)
+void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)
 {
-    separators_ = separators;
-    loadStarted_ = true;
-    previousRainTotal_ = 0;
-    previousRainTotals_.clear();
-    previousRainTotals_.reserve(expectedRecords);
-    return records_;
+    load_.emplace();
+    load_->separators = separators;
+    records_.reserve((expectedRecords + AppendedRecordsRoom) * HistoryRecordSize);
+    previousRainTotals_.reserve(expectedRecords + AppendedRecordsRoom);
 }
 
-void ObservationTable::recordsStored(std::size_t first, std::size_t count)
+void ObservationTable::storeRecords(const unsigned char* bytes, std::size_t count,
+                                    const std::function<void()>& beforeRowsChange)
 {
-    for (std::size_t index = first; index < first + count; ++index) {
-        previousRainTotals_.push_back(previousRainTotal_);
-        previousRainTotal_ = PreviousRainAfter(DecodeRainTotal(recordBytes(index)), previousRainTotal_);
+    PendingLoad& load = *load_;
+    const std::size_t first = load.stored;
+    std::size_t same = 0;
+    if (!load.writing) {
+        if (first < rows_)
+            same = SameLeadingRecords(recordBytes(first), bytes, std::min(count, rows_ - first));
+        if (same < count)
+            startWriting(first + same, beforeRowsChange);
     }
+    writeRecords(first + same, bytes + same * HistoryRecordSize, count - same);
+    load.stored += count;
+}
+
+void ObservationTable::startWriting(std::size_t from, const std::function<void()>& beforeRowsChange)
+{
+    PendingLoad& load = *load_;
+    load.writing = true;
+    load.rainTotal = rainTotalBefore(from);
+    if (from >= rows_)
+        return;
+    beforeRowsChange();
+    load.replacedFrom = from;
+    load.replacedRecords.assign(records_.begin() + static_cast<std::ptrdiff_t>(from * HistoryRecordSize),
+                                records_.begin() + static_cast<std::ptrdiff_t>(rows_ * HistoryRecordSize));
+    load.replacedPreviousTotals.assign(previousRainTotals_.begin() + static_cast<std::ptrdiff_t>(from),
+                                       previousRainTotals_.end());
+}
+
+void ObservationTable::writeRecords(std::size_t from, const unsigned char* bytes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const std::size_t end = from + count;
+    records_.resize(std::max(records_.size(), end * HistoryRecordSize));
+    std::memcpy(records_.data() + from * HistoryRecordSize, bytes, count * HistoryRecordSize);
+    previousRainTotals_.resize(std::max(previousRainTotals_.size(), end));
+    double& rainTotal = load_->rainTotal;
+    for (std::size_t index = from; index < end; ++index) {
+        previousRainTotals_[index] = rainTotal;
+        rainTotal = PreviousRainAfter(DecodeRainTotal(recordBytes(index)), rainTotal);
+    }
+}
+
+void ObservationTable::finishLoad()
+{
+    const PendingLoad& load = *load_;
+    previousRainTotal_ = load.writing ? load.rainTotal : rainTotalBefore(load.stored);
+    rows_ = load.stored;
+    separators_ = load.separators;
+    loadFinished_ = true;
+    records_.resize(rows_ * HistoryRecordSize);
+    previousRainTotals_.resize(rows_);
+    load_.reset();
+}
+
+void ObservationTable::abandonLoad()
+{
+    if (!load_)
+        return;
+    const PendingLoad& load = *load_;
+    std::ranges::copy(load.replacedRecords, records_.begin() + static_cast<std::ptrdiff_t>(load.replacedFrom * HistoryRecordSize));
+    std::ranges::copy(load.replacedPreviousTotals,
+                      previousRainTotals_.begin() + static_cast<std::ptrdiff_t>(load.replacedFrom));
+    records_.resize(rows_ * HistoryRecordSize);
+    previousRainTotals_.resize(rows_);
+    load_.reset();
 }
 
 }  // namespace ventorel

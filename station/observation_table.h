@@ -5,12 +5,36 @@
 #include "station/regional_separators.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ventorel {
+
+// Bytes that a copy fills: growing it leaves the new bytes as they are, since
+// the copy overwrites them at once.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
 
 // The grid of Windows-1252 text cells (column, row) that the window shows and
 // the export and uploads read back: 11 columns, the headers in row 0, one
@@ -31,7 +55,7 @@ public:
 
     int rowCount() const
     {
-        return loadStarted_ ? static_cast<int>(previousRainTotals_.size()) + 1 : InitialRowCount;
+        return loadFinished_ ? static_cast<int>(rows_) + 1 : InitialRowCount;
     }
     int columnCount() const { return ColumnCount; }
     std::string cell(int column, int row) const;
@@ -46,31 +70,56 @@ public:
     std::optional<LoadedRow> loadedRow(int row) const
     {
         const auto index = static_cast<std::size_t>(row - 1);
-        if (row < 1 || index >= previousRainTotals_.size())
+        if (row < 1 || index >= rows_)
             return std::nullopt;
         return LoadedRow{DecodeHistoryRecord(recordBytes(index)), previousRainTotals_[index]};
     }
 
     // A load, as LoadHistory runs it: writeHeaders() as it starts, startLoad()
-    // once the first record is read, whose bytes then take the records,
-    // recordsStored() as they come. The row count becomes the records stored
-    // plus one.
+    // once the file's first record is read, storeRecords() as records come,
+    // then finishLoad(), after which the rows are the records stored, or
+    // abandonLoad(), after which they are what they were before startLoad().
+    // `beforeRowsChange` runs before storeRecords() first changes a row.
     void writeHeaders() { hasHeaders_ = true; }
-    HistoryStorage& startLoad(RegionalSeparators separators, std::size_t expectedRecords);
-    void recordsStored(std::size_t first, std::size_t count);
+    void startLoad(RegionalSeparators separators, std::size_t expectedRecords);
+    void storeRecords(const unsigned char* bytes, std::size_t count, const std::function<void()>& beforeRowsChange);
+    void finishLoad();
+    void abandonLoad();
 
 private:
+    // A load under way. The file usually holds the rows already shown and a
+    // few more: those are compared, not copied, and only rows it overwrites
+    // are kept aside, to be put back if it fails.
+    struct PendingLoad {
+        RegionalSeparators separators;
+        std::size_t stored = 0;   // records of the file so far
+        bool writing = false;     // records now differ from the rows, or go past them
+        double rainTotal = 0;     // after the last record written
+        std::size_t replacedFrom = 0;
+        HistoryStorage replacedRecords;
+        std::vector<double> replacedPreviousTotals;
+    };
+
     const unsigned char* recordBytes(std::size_t index) const
     {
         return records_.data() + index * HistoryRecordSize;
     }
+    // The rain gauge total after the rows before `index`, as loaded.
+    double rainTotalBefore(std::size_t index) const
+    {
+        return index < rows_ ? previousRainTotals_[index] : previousRainTotal_;
+    }
+    void startWriting(std::size_t from, const std::function<void()>& beforeRowsChange);
+    void writeRecords(std::size_t from, const unsigned char* bytes, std::size_t count);
 
     bool hasHeaders_ = false;
-    bool loadStarted_ = false;
+    bool loadFinished_ = false;
     RegionalSeparators separators_;
-    HistoryStorage records_;
+    std::size_t rows_ = 0;
+    HistoryStorage records_;                  // the rows' records; more while a load writes
     std::vector<double> previousRainTotals_;  // before each record
-    double previousRainTotal_ = 0;            // after the last one
+    double previousRainTotal_ = 0;            // after the last row
+    std::optional<PendingLoad> load_;
 };
 
 }  // namespace ventorel

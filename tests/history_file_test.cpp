@@ -1,9 +1,11 @@
 #include "base/file_error.h"
 #include "station/history_file.h"
+#include "support/failing_reads.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,16 +20,15 @@ using test::TempFolder;
 std::vector<HistoryRecord> ReadAll(const std::string& path,
                                    const std::function<void(const std::vector<HistoryRecord>&)>& onStored = {})
 {
-    HistoryStorage bytes;
     std::vector<HistoryRecord> records;
-    ReadHistoryRecords(path, [&](std::size_t) -> HistoryStorage& { return bytes; }, [&](std::size_t first, std::size_t count) {
-        EXPECT_EQ(first, records.size()) << "records come in file order, each once";
-        for (std::size_t i = first; i < first + count; ++i)
-            records.push_back(DecodeHistoryRecord(bytes.data() + i * HistoryRecordSize));
-        if (onStored)
-            onStored(records);
-    });
-    EXPECT_EQ(bytes.size(), records.size() * HistoryRecordSize) << "an incomplete last record is not kept";
+    ReadHistoryRecords(
+        path, [&](std::size_t) { EXPECT_TRUE(records.empty()) << "starting comes before the first record"; },
+        [&](const unsigned char* bytes, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                records.push_back(DecodeHistoryRecord(bytes + i * HistoryRecordSize));
+            if (onStored)
+                onStored(records);
+        });
     return records;
 }
 
@@ -113,6 +114,29 @@ TEST(HistoryFile, FailsWithTheCodeOfEachUnreadableFile)
         EXPECT_EQ(ErrorCodeOfReading(c.path), c.code);
         EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
     }
+}
+
+TEST(HistoryFile, AFailingReadFailsTheReadingWhereverItComes)
+{
+    TempFolder folder;
+    const std::string path = folder.file("history.dat");
+    WriteHistoryFile(path, RealisticHistory(30000));
+    struct Case {
+        off_t from;
+        int error;
+        int code;
+    };
+    for (const Case c : {Case{0, EIO, 1117}, Case{HistoryRecordSize * 20000, EIO, 1117},
+                         Case{HistoryRecordSize * 29999 + 7, ENOMEM, 8}}) {
+        SCOPED_TRACE(testing::Message() << "from byte " << c.from);
+        const int descriptorsBefore = test::OpenDescriptorCount();
+        {
+            const test::FailingReads disk(path, c.from, c.error);
+            EXPECT_EQ(ErrorCodeOfReading(path), c.code);
+        }
+        EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    }
+    EXPECT_EQ(ReadAll(path).size(), 30000u) << "the same file, once the disk reads again";
 }
 
 TEST(HistoryFile, ReadsAReadOnlyFileAndRefusesAnUnreadableOneToOrdinaryUsers)

@@ -1,12 +1,14 @@
 #include "base/file_error.h"
 #include "station/load_history.h"
 #include "station/observation_model.h"
+#include "support/failing_reads.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
 #include <QAbstractItemModelTester>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,16 @@ namespace ventorel {
 namespace {
 
 constexpr RegionalSeparators French{',', '/'};
+
+std::vector<std::string> EveryCell(const ObservationTable& table)
+{
+    std::vector<std::string> cells;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells.push_back(table.cell(column, row));
+    }
+    return cells;
+}
 
 class ObservationTableTest : public testing::Test {
 protected:
@@ -88,6 +100,45 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
     EXPECT_EQ(neverLoaded.rowCount(), 5);
     EXPECT_EQ(neverLoaded.cell(1, 0), "Date");
     EXPECT_EQ(neverLoaded.cell(9, 0), "Humidit\xE9 exterieure");
+    EXPECT_EQ(neverLoaded.cell(1, 1), "");
+}
+
+TEST_F(ObservationTableTest, AReadFailingMidFileLeavesEveryRowAsItWas)
+{
+    const auto shown = RealisticHistory(3000);
+    auto grown = shown;
+    const auto appended = RealisticHistory(100, 2);
+    grown.insert(grown.end(), appended.begin(), appended.end());
+    const auto replaced = RealisticHistory(5000, 7);
+    struct Case {
+        const char* what;
+        const std::vector<HistoryRecord>& file;
+        std::size_t failingRecord;
+    };
+    for (const Case& c : {Case{"grown, failing among the rows shown", grown, 2000},
+                          Case{"grown, failing among the new records", grown, 3050},
+                          Case{"replaced by another history", replaced, 4000}}) {
+        SCOPED_TRACE(c.what);
+        ObservationTable table;
+        LoadHistory(table, historyWith(shown), French);
+        const auto before = EveryCell(table);
+        const std::string path = historyWith(c.file, "next.dat");
+        {
+            const test::FailingReads disk(path, static_cast<off_t>(c.failingRecord * HistoryRecordSize), EIO);
+            EXPECT_THROW(LoadHistory(table, path, French), FileError);
+        }
+        EXPECT_EQ(EveryCell(table), before);
+
+        LoadHistory(table, path, French);
+        ObservationTable fresh;
+        LoadHistory(fresh, path, French);
+        EXPECT_EQ(EveryCell(table), EveryCell(fresh)) << "the next load, rain included";
+    }
+
+    ObservationTable neverLoaded;
+    const test::FailingReads disk(historyWith(shown), 1000 * HistoryRecordSize, EIO);
+    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("history.dat"), French), FileError);
+    EXPECT_EQ(neverLoaded.rowCount(), 5);
     EXPECT_EQ(neverLoaded.cell(1, 1), "");
 }
 
