@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <string_view>
 
+class QMessageBox;
+
 namespace ventorel {
 
-// The application's error display: a modal box with the stop icon and one OK
-// button, titled after the executable, that returns once the user confirms.
+// The application's error display: a box with the stop icon and one OK
+// button, titled after the executable, that disables the program's windows
+// while it is open and returns once the user confirms.
 void ShowErrorBox(QWidget* parent, std::string_view message);
 
 // Runs an event's work; an exception that escapes it ends the work and is shown.
@@ -20,5 +24,21 @@ void RunShowingErrors(QWidget* parent, Work&& work)
         ShowErrorBox(parent, error.what());
     }
 }
+
+// The error display of the upload ticks, which nobody may be there to
+// confirm: the box does not wait, so the ticks go on behind it, and the first
+// tick that succeeds closes it. While any error box is open, a failing tick
+// shows nothing more, so boxes never pile up.
+class TickErrorBox {
+public:
+    explicit TickErrorBox(QWidget* parent) : parent_(parent) {}
+
+    void show(std::string_view message);
+    void close();
+
+private:
+    QWidget* parent_;
+    QPointer<QMessageBox> box_;
+};
 
 }  // namespace ventorel

@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QWebEngineView>
@@ -41,6 +40,7 @@ MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
       browserPane(new QWebEngineView(this)),
       observationGrid(new QTableView(this)),
       uploadTimer(new QTimer(this)),
+      tickErrorBox_(this),
       programDirectory_(std::move(programDirectory)),
       separators_(SeparatorsOf(QLocale::system()))
 {
@@ -130,14 +130,14 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::onUploadTick()
 {
-    if (tickRunning_)
-        return;  // the error box of the running tick is still open
-    const QScopedValueRollback running(tickRunning_, true);
-    RunShowingErrors(this, [this] {
+    try {
         observations_.reload(settings_.historyPath, separators_);
         SendLatestReading(*browserPane, observations_.table(), settings_, separators_.decimal);
         SetIntervalKeepingPeriod(*uploadTimer, RunningUploadInterval);
-    });
+        tickErrorBox_.close();
+    } catch (const std::exception& error) {
+        tickErrorBox_.show(error.what());
+    }
 }
 
 QString MainWindow::askSaveFileName()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/error_box.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
 #include "station/station_settings.h"
@@ -30,7 +31,8 @@ public:
     QTableView* const observationGrid;
     QTimer* const uploadTimer;
 
-    // Reloads the table from the history file and posts the newest reading.
+    // Reloads the table from the history file and posts the newest reading;
+    // a failure shows in the tick's error box, which the next success closes.
     void onUploadTick();
     void onSaveCsvClicked();
     void onDirectSendClicked();
@@ -47,11 +49,11 @@ private:
     void readSettings();
     QString askSaveFileName();
 
+    TickErrorBox tickErrorBox_;
     const std::string programDirectory_;
     StationSettings settings_;
     RegionalSeparators separators_;
     ObservationModel observations_;
-    bool tickRunning_ = false;
 };
 
 }  // namespace ventorel

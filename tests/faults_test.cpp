@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
+#include "support/failing_reads.h"
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     test::DemoServer server;
     writeHistory(500);
     const auto window = start(server.address());
-    test::ErrorBoxWatcher user(50);
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
 
     // Ticks come 20 minutes apart: let each post reach the server before the next.
     const auto tick = [&](std::size_t postsAfter) {
@@ -65,17 +67,51 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     std::filesystem::resize_file(history(), 20);
     window->onUploadTick();
     EXPECT_EQ(shownRows(*window), 100) << "truncated below one record: the rows shown stay";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
 
     std::filesystem::remove(history());
     window->onUploadTick();
     EXPECT_EQ(shownRows(*window), 100) << "deleted: the rows shown stay";
-
-    const std::vector<QString> expected{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier."),
-                                        QString("Fichier introuvable.")};
-    EXPECT_EQ(user.texts, expected);
+    QTest::qWait(200);
+    EXPECT_EQ(user.texts, std::vector<QString>{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier.")})
+        << "a tick that fails while the box is open changes nothing on screen";
+    EXPECT_EQ(user.mostOpenAtOnce, 1);
     EXPECT_EQ(window->uploadTimer->interval(), 1'200'000) << "a failed tick keeps the period";
-    QTest::qWait(500);
     EXPECT_EQ(server.requests().size(), 3u) << "failed ticks post nothing";
+
+    writeHistory(120);
+    tick(4);
+    EXPECT_EQ(shownRows(*window), 120) << "back, with nobody there to press a key";
+    EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
+}
+
+TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
+{
+    test::DemoServer server;
+    writeHistory(3000);
+    const auto window = start(server.address());
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
+    window->onUploadTick();
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const QAbstractItemModel& model = *window->observationGrid->model();
+    const QString lastShown = model.data(model.index(2999, 0)).toString();
+
+    WriteHistoryFile(history(), RealisticHistory(50, 3), /*append=*/true);
+    {
+        const test::FailingReads disk(history(), 2000 * HistoryRecordSize, EIO);
+        window->onUploadTick();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
+    EXPECT_EQ(user.texts.front(), "Erreur E/S 1117.");
+    EXPECT_EQ(shownRows(*window), 3000);
+    EXPECT_EQ(model.data(model.index(2999, 0)).toString(), lastShown);
+    QTest::qWait(1000);
+    EXPECT_EQ(server.requests().size(), 1u) << "nothing posted for the failed tick";
+
+    window->onUploadTick();
+    ASSERT_TRUE(server.waitForRequests(2, Patience));
+    EXPECT_EQ(shownRows(*window), 3050);
+    EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
 }
 
 TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)

@@ -8,8 +8,10 @@
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -114,21 +116,28 @@ TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothing)
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST_F(UploadEndToEndTest, MissingHistoryShowsOneBoxAtATimeUntilTheFileAppears)
+TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithNobodyThere)
 {
-    test::ErrorBoxWatcher user(1500);  // ticks fall due while each box is open
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     const auto window = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return user.texts.size() >= 3; }, Patience));
-    for (const QString& text : user.texts)
-        EXPECT_EQ(text, "Fichier introuvable.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
+    const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr) << "the box holds the window while it is open";
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    QTest::qWait(3500);  // three more ticks fail behind it
+    EXPECT_EQ(user.texts, std::vector<QString>{"Fichier introuvable."});
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
     EXPECT_EQ(user.mostOpenAtOnce, 1);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(window->uploadTimer->interval(), 1000);
 
     writeHistory();
+    QElapsedTimer sinceWritten;
+    sinceWritten.start();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
+    EXPECT_LT(sinceWritten.elapsed(), 2500) << "the next tick posts, about a second later";
     EXPECT_EQ(server.requests().front().body, ExampleBody);
+    EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
     EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
 }
 

@@ -13,19 +13,33 @@ ErrorBoxWatcher::ErrorBoxWatcher(int answerAfterMs) : answerAfterMs_(answerAfter
     poll_.start(10);
 }
 
+namespace {
+
+std::vector<QMessageBox*> OpenBoxes()
+{
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+}  // namespace
+
+int ErrorBoxWatcher::openNow() { return static_cast<int>(OpenBoxes().size()); }
+
 void ErrorBoxWatcher::look()
 {
-    int open = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box || !box->isVisible())
-            continue;
-        ++open;
+    const std::vector<QMessageBox*> open = OpenBoxes();
+    for (QMessageBox* box : open) {
         if (box->property("seen").toBool())
             continue;
         box->setProperty("seen", true);
         texts.push_back(box->text());
         titles.push_back(box->windowTitle());
+        if (answerAfterMs_ == NobodyThere)
+            continue;
         QTimer::singleShot(answerAfterMs_, box, [box = QPointer(box)] {
             if (!box)
                 return;
@@ -35,7 +49,7 @@ void ErrorBoxWatcher::look()
                 box->done(QMessageBox::No);
         });
     }
-    mostOpenAtOnce = std::max(mostOpenAtOnce, open);
+    mostOpenAtOnce = std::max(mostOpenAtOnce, static_cast<int>(open.size()));
 }
 
 }  // namespace ventorel::test
