@@ -1,6 +1,8 @@
 #include "app/application_setup.h"
 
-#include <QCoreApplication>
+#include "app/browser_engine.h"
+
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -8,22 +10,44 @@
 
 namespace ventorel {
 
+namespace {
+
+// Before the application exists: the engine reads its flags once, at start.
 void QuietBrowserEngine()
 {
     constexpr char Flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-    QByteArray flags = qgetenv(Flags);
-    if (!flags.contains("--log-level") && !flags.contains("--enable-logging"))
-        qputenv(Flags, flags + " --log-level=3");
-    // Its start-up report; QT_LOGGING_RULES still overrides this.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    const QByteArray flags = qgetenv(Flags);
+    if (flags.contains("--log-level") || flags.contains("--enable-logging"))
+        return;
+    qputenv(Flags, flags + " --log-level=3");
+    // Its start-up report, and the reply pages' console (a refused connection
+    // fills it); QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
 }
 
-void InstallQtTranslations(QCoreApplication& application)
+void InstallTranslations(QCoreApplication& application)
 {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    for (const QString& catalogue : {QStringLiteral("qt"), QStringLiteral("qtwebengine")}) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(QLocale::system(), catalogue, QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+    }
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv, const std::function<int(QApplication&)>& body)
+{
+    QuietBrowserEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    InstallTranslations(application);
+    if (const QString why = BrowserEngineStartProblem(); !why.isEmpty()) {
+        ReportStartFailure(why);
+        return 1;
+    }
+    return body(application);
 }
 
 }  // namespace ventorel

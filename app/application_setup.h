@@ -1,17 +1,20 @@
 #pragma once
 
-class QCoreApplication;
+#include <functional>
+
+class QApplication;
 
 namespace ventorel {
 
-// Before the application exists: the browser engine keeps its diagnostics off
-// the terminal, unless the user asks for them in QTWEBENGINE_CHROMIUM_FLAGS
-// (--log-level, --enable-logging) or QT_LOGGING_RULES.
-void QuietBrowserEngine();
-
-// Once it exists: Qt's own texts (the buttons of the save dialog and of the
-// message boxes) in the user's language, where Qt has a translation. The
-// program's own texts are French whatever the language.
-void InstallQtTranslations(QCoreApplication& application);
+// Starts the application as the program runs it, and runs `body` in it:
+// the browser engine quiet on the terminal unless the user asks for its
+// logging (QTWEBENGINE_CHROMIUM_FLAGS with --log-level or --enable-logging,
+// or QT_LOGGING_RULES); the attributes the engine needs; Qt's and the
+// engine's own texts in the user's language where they have a translation
+// (the program's own texts are French whatever the language). As root with
+// the engine's sandbox on, it says why the engine cannot start and returns 1
+// without running `body`: the program never turns the sandbox off by itself.
+// Returns what `body` returns.
+int RunApplication(int argc, char** argv, const std::function<int(QApplication&)>& body);
 
 }  // namespace ventorel

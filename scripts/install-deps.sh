@@ -6,12 +6,12 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ python3
-  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev
+  cmake make g++ python3 pkg-config
+  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user)
+  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user xdotool)
 fi
 
 missing=()

@@ -34,11 +34,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     testing::InitGoogleTest(&argc, argv);
-    ventorel::QuietBrowserEngine();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt's own save dialog, which a test can read and answer, whatever the desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QApplication app(argc, argv);
-    ventorel::InstallQtTranslations(app);
-    return RUN_ALL_TESTS();
+    return ventorel::RunApplication(argc, argv, [](QApplication&) { return RUN_ALL_TESTS(); });
 }

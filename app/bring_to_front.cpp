@@ -1,0 +1,25 @@
+#include "app/bring_to_front.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <xcb/xcb.h>
+
+namespace ventorel {
+
+void BringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    // On X11 Qt asks for the focus with the time of the last event this
+    // program received, which the server refuses once another window has
+    // taken the focus since; the request of a new start is newer than that.
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+    }
+}
+
+}  // namespace ventorel

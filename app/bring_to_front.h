@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace ventorel {
+
+// Shows `window` in front of the others with the keyboard focus, as the user
+// who started the program again expects, even though the request comes from
+// another process and not from a click in this one.
+void BringToFront(QWidget& window);
+
+}  // namespace ventorel

@@ -1,0 +1,100 @@
+#include "app/relay_lock.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <stdexcept>
+
+namespace ventorel {
+
+namespace {
+
+constexpr char Answer[] = "ok";
+
+// The same for every path that names the file: links, "..", a relative start.
+QString CanonicalSettingsPath(const QString& settingsPath)
+{
+    const QFileInfo file(settingsPath);
+    return QFileInfo(file.absolutePath()).canonicalFilePath() + u'/' + file.fileName();
+}
+
+QString RuntimeFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
+QString NameFor(const QString& settingsPath)
+{
+    const QByteArray digest = QCryptographicHash::hash(CanonicalSettingsPath(settingsPath).toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return RuntimeFolder() + QStringLiteral("/ventorel-") + QString::fromLatin1(digest.toHex().left(32));
+}
+
+std::runtime_error LockError(const QString& path)
+{
+    return std::runtime_error(
+        QStringLiteral("Impossible de v\u00E9rifier qu'aucune autre copie du relais ne tourne avec ces "
+                       "r\u00E9glages : le verrou %1 ne peut pas \u00EAtre cr\u00E9\u00E9.")
+            .arg(path)
+            .toStdString());
+}
+
+}  // namespace
+
+RelayLock::RelayLock(const QString& settingsPath, int patienceMs)
+    : name_(NameFor(settingsPath)), lock_(name_ + QStringLiteral(".lock"))
+{
+    // Held for as long as the relay runs: only a holder that is gone leaves a stale lock.
+    lock_.setStaleLockTime(0);
+    if (lock_.tryLock(0)) {
+        outcome_ = Outcome::Held;
+        answerLaterCopies();
+        return;
+    }
+    if (lock_.error() != QLockFile::LockFailedError)
+        throw LockError(lock_.fileName());
+    outcome_ = askRunningCopy(patienceMs) ? Outcome::RunningCopyShown : Outcome::RunningCopySilent;
+}
+
+void RelayLock::answerLaterCopies()
+{
+    const QString socket = name_ + QStringLiteral(".socket");
+    QLocalServer::removeServer(socket);  // a crashed holder's: the lock is ours now
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(socket))
+        throw LockError(socket);
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* later = server_.nextPendingConnection()) {
+            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
+            emit showRequested();
+            later->write(Answer);
+            later->disconnectFromServer();
+        }
+    });
+}
+
+bool RelayLock::askRunningCopy(int patienceMs) const
+{
+    const QDeadlineTimer deadline(patienceMs);
+    QLocalSocket socket;
+    // The holder may have just taken the lock and not be listening yet.
+    while (!deadline.hasExpired()) {
+        socket.connectToServer(name_ + QStringLiteral(".socket"));
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+            break;
+        QThread::msleep(50);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return false;
+    while (socket.bytesAvailable() < qint64(sizeof Answer - 1) &&
+           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    }
+    return socket.readAll() == Answer;
+}
+
+}  // namespace ventorel

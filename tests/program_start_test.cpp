@@ -1,0 +1,100 @@
+// The program as the desktop starts it, by hand or at every login: one relay
+// per station, whatever the number of starts.
+#include "support/demo_server.h"
+#include "support/installed_program.h"
+#include "support/window_focus.h"
+
+#include <QTest>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace ventorel {
+namespace {
+
+constexpr int Patience = 20000;
+
+class ProgramStartTest : public testing::Test {
+protected:
+    // Ends every copy still running, so that none outlives its folder.
+    void TearDown() override
+    {
+        for (const auto& copy : copies)
+            test::Kill(*copy);
+    }
+    QProcess& start(const test::InstalledProgram& program) { return *copies.emplace_back(program.start()); }
+
+    test::DemoServer server;
+    std::vector<std::unique_ptr<QProcess>> copies;
+};
+
+TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirst)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    QProcess& first = start(program);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    QWidget elsewhere;  // the user has moved on to another window
+    elsewhere.setWindowTitle(QStringLiteral("ailleurs"));
+    elsewhere.show();
+    ASSERT_TRUE(test::Activate(elsewhere));
+    ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+
+    QProcess& second = start(program);
+    ASSERT_TRUE(second.waitForFinished(Patience));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAll(), "");
+    EXPECT_EQ(second.readAllStandardError(), "") << "it prints nothing";
+    EXPECT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "Form1"; }, 5000))
+        << "the running copy's window came to the front; focused: " << test::FocusedWindowName().toStdString();
+
+    QTest::qWait(2500);
+    EXPECT_EQ(server.requests().size(), 1u) << "the reading was posted once";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, AKilledCopyDoesNotBlockTheNextStart)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    test::Kill(start(program));
+    start(program);
+    ASSERT_TRUE(server.waitForRequests(1, Patience)) << "the copy started after a killed one is the relay";
+}
+
+TEST_F(ProgramStartTest, CopiesOfTwoFoldersBothRelay)
+{
+    const test::InstalledProgram station(server.address(), 50), otherStation(server.address(), 60);
+    QProcess& first = start(station);
+    QProcess& second = start(otherStation);
+    ASSERT_TRUE(server.waitForRequests(2, Patience));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    QProcess& first = start(program);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const auto firstPid = static_cast<pid_t>(first.processId());
+    ::kill(firstPid, SIGSTOP);  // hung
+
+    QProcess& second = start(program);
+    QString said;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += QString::fromLocal8Bit(second.readAllStandardError());
+            return said.contains(u"ne r\u00E9pond pas");
+        },
+        Patience))
+        << said.toStdString();
+    test::PressReturnIn(QStringLiteral("ventorel"));  // the box that says so
+    ASSERT_TRUE(second.waitForFinished(Patience));
+    EXPECT_EQ(second.exitCode(), 1);
+    ::kill(firstPid, SIGCONT);
+    QTest::qWait(2500);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ventorel

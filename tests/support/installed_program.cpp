@@ -1,0 +1,52 @@
+#include "installed_program.h"
+
+#include "tools/history_generator.h"
+#include "tools/history_writer.h"
+
+#include <filesystem>
+
+namespace ventorel::test {
+
+InstalledProgram::InstalledProgram(const std::string& serverAddress, std::size_t records)
+{
+    std::filesystem::copy_file(VENTOREL_PROGRAM, folder_.file("ventorel"));
+    WriteHistoryFile(folder_.file("history.dat"), RealisticHistory(records));
+    WriteFileBytes(folder_.file("ventorel.ini"), "[serveur]\nadresse=" + serverAddress + "\nfichier=history.dat\n");
+}
+
+std::unique_ptr<QProcess> InstalledProgram::start() const
+{
+    auto program = std::make_unique<QProcess>();
+    program->setWorkingDirectory(QString::fromStdString(folder_.path()));
+    program->start(QString::fromStdString(folder_.file("ventorel")), QStringList{});
+    program->waitForStarted();
+    return program;
+}
+
+void Kill(QProcess& program)
+{
+    program.kill();
+    program.waitForFinished(10000);
+}
+
+namespace {
+
+QString Xdotool(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+QString FocusedWindowName() { return Xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}); }
+
+void PressReturnIn(const QString& windowName)
+{
+    Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), u'^' + windowName + u'$',
+             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+}  // namespace ventorel::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "test_files.h"
+
+#include <QProcess>
+#include <QString>
+#include <memory>
+#include <string>
+
+namespace ventorel::test {
+
+// The program as a user installs it: a copy of the built executable in a
+// folder of its own, beside a history file of `records` readings and a
+// ventorel.ini that posts to `serverAddress`.
+class InstalledProgram {
+public:
+    InstalledProgram(const std::string& serverAddress, std::size_t records);
+
+    const TempFolder& folder() const { return folder_; }
+
+    // Starts a copy of it, as the desktop's menu would.
+    std::unique_ptr<QProcess> start() const;
+
+private:
+    TempFolder folder_;
+};
+
+// Stops a started copy for good, as a crash would, and waits for it.
+void Kill(QProcess& program);
+
+// The name of the window that has the keyboard focus on the display.
+QString FocusedWindowName();
+
+// Waits for a window of that name on the display, of any program, and
+// presses Return in it.
+void PressReturnIn(const QString& windowName);
+
+}  // namespace ventorel::test
