@@ -16,10 +16,14 @@ namespace {
 void QuietBrowserEngine()
 {
     constexpr char Flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    // The quiet level is the program's own, as a program it starts inherits
+    // it; any other level, or --enable-logging, is the user asking.
+    constexpr char QuietLevel[] = "--log-level=3";
     const QByteArray flags = qgetenv(Flags);
-    if (flags.contains("--log-level") || flags.contains("--enable-logging"))
+    if (flags.contains("--enable-logging") || (flags.contains("--log-level") && !flags.contains(QuietLevel)))
         return;
-    qputenv(Flags, flags + " --log-level=3");
+    if (!flags.contains(QuietLevel))
+        qputenv(Flags, flags + ' ' + QuietLevel);
     // Its start-up report, and the reply pages' console (a refused connection
     // fills it); QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));

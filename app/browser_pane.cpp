@@ -1,5 +1,6 @@
 #include "app/browser_pane.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -34,6 +35,10 @@ void ShowReadingMenu(QWebEngineView& pane, QPoint at)
 void SetUpBrowserPane(QWebEngineView& pane)
 {
     pane.setPage(new ReplyPage(&pane));
+    // The engine has no French catalogue on Debian 12: the menu speaks the
+    // program's language, as its buttons do.
+    pane.pageAction(QWebEnginePage::Copy)->setText(QStringLiteral("Copier"));
+    pane.pageAction(QWebEnginePage::SelectAll)->setText(u"Tout s\u00E9lectionner"_qs);
     pane.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&pane, &QWidget::customContextMenuRequested, &pane,
                      [&pane](QPoint at) { ShowReadingMenu(pane, at); });

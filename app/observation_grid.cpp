@@ -3,6 +3,8 @@
 #include "app/grid_copy.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <memory>
 
 namespace ventorel {
@@ -39,6 +41,30 @@ void SetUpHeaders(QTableView& grid)
     rows.setFixedWidth(ColumnWidth);
 }
 
+// The style's own mark of the current cell is a faint dotted line that a
+// user at the station cannot tell apart: a frame in the selection's colour
+// shows where the arrow keys and Ctrl+C act while the grid has the focus.
+class CurrentCellFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!option.state.testFlag(QStyle::State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), FrameWidth,
+                             Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+private:
+    static constexpr int FrameWidth = 2;
+};
+
 // Every reload starts the table afresh from its first row, as the station's
 // grid did: the view goes back to the top and a current cell to the first
 // row, in its column.
@@ -67,6 +93,7 @@ void SetUpObservationGrid(QTableView& grid)
     grid.setCornerButtonEnabled(false);
     // Tab moves between the window's controls, never between cells.
     grid.setTabKeyNavigation(false);
+    grid.setItemDelegate(new CurrentCellFrame(&grid));
     ReturnToTopAfterEachReload(grid);
     CopySelectionAsText(grid);
 }

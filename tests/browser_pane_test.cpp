@@ -8,6 +8,7 @@
 #include "support/window_under_test.h"
 #include "tools/history_writer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -74,7 +75,7 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     ASSERT_TRUE(waitForTitle(*window, u"Relev\u00E9 re\u00E7u"_qs));
 
-    // The context menu: reading actions only.
+    // The context menu: reading actions only, in the program's language.
     QList<QAction*> offered;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -91,6 +92,10 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     const QWebEngineView& pane = *window->browserPane;
     EXPECT_EQ(offered, (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy),
                                          pane.pageAction(QWebEnginePage::SelectAll)}));
+    QStringList texts;
+    for (const QAction* action : offered)
+        texts.append(action->text());
+    EXPECT_EQ(texts, (QStringList{"Copier", u"Tout s\u00E9lectionner"_qs}));
 
     // The engine's own ways back, forward and again: none goes through.
     for (const auto action : {QWebEnginePage::Reload, QWebEnginePage::Back, QWebEnginePage::ReloadAndBypassCache}) {

@@ -4,6 +4,8 @@
 #include "support/installed_program.h"
 #include "support/window_focus.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 #include <QWidget>
 #include <csignal>
@@ -22,7 +24,11 @@ protected:
         for (const auto& copy : copies)
             test::Kill(*copy);
     }
-    QProcess& start(const test::InstalledProgram& program) { return *copies.emplace_back(program.start()); }
+    QProcess& start(const test::InstalledProgram& program,
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        return *copies.emplace_back(program.start(environment));
+    }
 
     test::DemoServer server;
     std::vector<std::unique_ptr<QProcess>> copies;
@@ -94,6 +100,37 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
     ::kill(firstPid, SIGCONT);
     QTest::qWait(2500);
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
+{
+    QTcpServer probe;  // a port that refuses connections: the engine's error page logs to its console
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const std::string refusing = "http://127.0.0.1:" + std::to_string(probe.serverPort());
+    probe.close();
+    const auto terminalOf = [&](const QString& loggingRules, int forMs) {
+        const test::InstalledProgram program(refusing, 50);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!loggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+        QProcess& copy = start(program, environment);
+        QString said;
+        // Until the console speaks, or for `forMs` if it never does.
+        [[maybe_unused]] const bool spoke = QTest::qWaitFor(
+            [&] {
+                said += QString::fromLocal8Bit(copy.readAllStandardError() + copy.readAllStandardOutput());
+                return said.contains("js:");
+            },
+            forMs);
+        return said;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(terminalOf(QStringLiteral("js=true"), Patience).contains("js:")) << "asked for, the console shows";
+    const QString quiet = terminalOf({}, static_cast<int>(clock.elapsed()) + 2000);
+    for (const QString& line : quiet.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.") << "only the engine's word that root turned its sandbox off";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTableView>
@@ -126,6 +127,39 @@ TEST_F(GridTest, CopyGivesTheSelectedBlockAsTabSeparatedLines)
 
     grid.setCurrentIndex(model.index(0, 0));  // one cell, as a click leaves it
     EXPECT_EQ(copied(), u"2004/05/17 \u00E0  14h05 ");
+}
+
+TEST_F(GridTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
+{
+    QWidget window;
+    grid.setParent(&window);
+    auto* other = new QPushButton(QStringLiteral("ailleurs"), &window);
+    window.show();
+    ASSERT_TRUE(test::Activate(window));
+    load(RealisticHistory(10));
+    grid.setCurrentIndex(model.index(2, 1));
+    grid.selectionModel()->clearSelection();  // as Tab into a freshly loaded grid leaves it
+    const auto currentCell = [&] { return grid.viewport()->grab(grid.visualRect(model.index(2, 1))).toImage(); };
+
+    grid.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    const QImage focused = currentCell();
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.hasFocus(); }));
+    const QImage unfocused = currentCell();
+    // A frame in the selection's colour, as bold as the grid's lines or more.
+    const auto framePixels = [&](const QImage& cell) {
+        const QRgb highlight = grid.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        int count = 0;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x)
+                count += cell.pixel(x, y) == highlight;
+        }
+        return count;
+    };
+    EXPECT_GE(framePixels(focused), 2 * (focused.width() + focused.height()));
+    EXPECT_EQ(framePixels(unfocused), 0);
+    grid.setParent(nullptr);
 }
 
 TEST_F(GridTest, TabLeavesTheGridInsteadOfMovingBetweenCells)

@@ -14,9 +14,10 @@ InstalledProgram::InstalledProgram(const std::string& serverAddress, std::size_t
     WriteFileBytes(folder_.file("ventorel.ini"), "[serveur]\nadresse=" + serverAddress + "\nfichier=history.dat\n");
 }
 
-std::unique_ptr<QProcess> InstalledProgram::start() const
+std::unique_ptr<QProcess> InstalledProgram::start(const QProcessEnvironment& environment) const
 {
     auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(environment);
     program->setWorkingDirectory(QString::fromStdString(folder_.path()));
     program->start(QString::fromStdString(folder_.file("ventorel")), QStringList{});
     program->waitForStarted();

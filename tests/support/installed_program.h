@@ -19,7 +19,7 @@ public:
     const TempFolder& folder() const { return folder_; }
 
     // Starts a copy of it, as the desktop's menu would.
-    std::unique_ptr<QProcess> start() const;
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& environment) const;
 
 private:
     TempFolder folder_;
