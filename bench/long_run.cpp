@@ -1,7 +1,12 @@
-// Months of running in a few minutes: drives the upload tick thousands of
-// times against a growing history file and the live receiving server, and
-// reports whether the program's memory and descriptors stay flat.
+// Months of running in a few minutes: the program as shipped (its start-up,
+// window, browser engine and translations) ticks thousands of times, back to
+// back, against a growing history file and the live receiving server. Every
+// few hundred ticks the file is gone for one tick and back for the next,
+// which must post with nobody there to press a key. Reports the proportional
+// memory (PSS) of the program and the engine's processes together, and the
+// program's descriptors, first 100 ticks against last 100.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
+#include "app/application_setup.h"
 #include "app/main_window.h"
 #include "support/demo_server.h"
 #include "support/test_files.h"
@@ -13,52 +18,92 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace {
 
+constexpr int FileGoneEvery = 250;  // ticks
+constexpr int Window = 100;         // ticks compared at each end
+
+// The program's process and the engine's below it, not the receiving server.
+std::vector<int> ProcessTree()
+{
+    std::map<int, std::vector<int>> children;
+    std::map<int, std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (!std::all_of(name.begin(), name.end(), ::isdigit))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.find(')') == std::string::npos)
+            continue;
+        // pid (comm) state ppid ...: comm may hold spaces, so read from the last ')'.
+        const auto close = line.rfind(')');
+        const int pid = std::stoi(name);
+        names[pid] = line.substr(line.find('(') + 1, close - line.find('(') - 1);
+        char state = 0;
+        int parent = 0;
+        std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
+        children[parent].push_back(pid);
+    }
+    std::vector<int> tree{::getpid()};
+    for (std::size_t next = 0; next < tree.size(); ++next) {
+        for (const int child : children[tree[next]]) {
+            if (names[child].starts_with("QtWebEngine"))
+                tree.push_back(child);
+        }
+    }
+    return tree;
+}
+
+long PssKb(int pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.starts_with("Pss:"))
+            return std::stol(line.substr(4));
+    }
+    return 0;
+}
+
 struct Sample {
-    long rssKb = 0;
+    long treePssKb = 0;
+    int processes = 0;
     int descriptors = 0;
 };
 
 Sample Measure()
 {
     Sample sample;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:"))
-            sample.rssKb = std::stol(line.substr(6));
+    for (const int pid : ProcessTree()) {
+        sample.treePssKb += PssKb(pid);
+        ++sample.processes;
     }
     sample.descriptors = ventorel::test::OpenDescriptorCount();
     return sample;
 }
 
-struct Window {
-    long peakRssKb = 0;
+struct Span {
+    long totalPssKb = 0, peakPssKb = 0;
+    int samples = 0;
     int fewestDescriptors = 1 << 30, mostDescriptors = 0;
     void add(const Sample& s)
     {
-        peakRssKb = std::max(peakRssKb, s.rssKb);
+        totalPssKb += s.treePssKb;
+        peakPssKb = std::max(peakPssKb, s.treePssKb);
+        ++samples;
         fewestDescriptors = std::min(fewestDescriptors, s.descriptors);
         mostDescriptors = std::max(mostDescriptors, s.descriptors);
     }
+    double meanMb() const { return samples ? totalPssKb / 1024.0 / samples : 0; }
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+int LongRun(int ticks, std::size_t records)
 {
-    const int ticks = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
-    const std::size_t records = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 100000;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (::geteuid() == 0)
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    int qtArgc = 1;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(qtArgc, argv);
-
     ventorel::test::TempFolder program;
     ventorel::test::DemoServer server;
     const std::string history = program.file("history.dat");
@@ -70,27 +115,60 @@ int main(int argc, char** argv)
     window.show();
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
-    Window first, last;
+    Span first, last;
+    std::size_t posts = 0;
+    int recovered = 0;
     for (int tick = 1; tick <= ticks; ++tick) {
         ventorel::WriteHistoryFile(history, {more[static_cast<std::size_t>(tick - 1)]}, /*append=*/true);
+        const bool fileGone = tick % FileGoneEvery == 0;
+        if (fileGone)
+            std::filesystem::rename(history, history + ".away");
         window.onUploadTick();
-        if (!server.waitForRequests(static_cast<std::size_t>(tick), 20000)) {
+        if (fileGone) {
+            std::filesystem::rename(history + ".away", history);
+            if (!QApplication::activeModalWidget()) {
+                std::fprintf(stderr, "tick %d: the missing file showed no error\n", tick);
+                return 1;
+            }
+        } else if (!server.waitForRequests(++posts, 20000)) {
             std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
             return 1;
+        } else if (tick % FileGoneEvery == 1 && tick > 1) {
+            if (QApplication::activeModalWidget()) {
+                std::fprintf(stderr, "tick %d: the error box stayed open after a success\n", tick);
+                return 1;
+            }
+            ++recovered;
         }
-        const Sample sample = Measure();
-        if (tick <= 100)
-            first.add(sample);
-        if (tick > ticks - 100)
-            last.add(sample);
+        if (tick <= Window || tick > ticks - Window) {
+            const Sample sample = Measure();
+            (tick <= Window ? first : last).add(sample);
+            if (tick == 1 || tick == ticks)
+                std::printf("tick %d: %d processes\n", tick, sample.processes);
+        }
         if (tick % 500 == 0)
-            std::printf("tick %d: RSS %.1f MB, %d descriptors\n", tick, sample.rssKb / 1024.0, sample.descriptors);
+            std::printf("tick %d\n", tick);
     }
-    const int rows = window.observationGrid->model()->rowCount();
-    std::printf("%d ticks, %zu to %d records\n", ticks, records + 1, rows);
-    std::printf("peak RSS, first 100 ticks: %.1f MB; last 100: %.1f MB (%+.1f%%)\n", first.peakRssKb / 1024.0,
-                last.peakRssKb / 1024.0, 100.0 * (last.peakRssKb - first.peakRssKb) / first.peakRssKb);
-    std::printf("descriptors, first 100 ticks: %d to %d; last 100: %d to %d\n", first.fewestDescriptors,
-                first.mostDescriptors, last.fewestDescriptors, last.mostDescriptors);
+    const int rows = window.findChild<QTableView*>()->model()->rowCount();
+    std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records + 1,
+                rows, posts, recovered);
+    std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "
+                "last %d: %.1f MB (peak %.1f); %+.1f%%\n",
+                Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,
+                100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
+    std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", Window, first.fewestDescriptors,
+                first.mostDescriptors, Window, last.fewestDescriptors, last.mostDescriptors);
     return rows == static_cast<int>(records) + ticks ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int ticks = argc > 1 ? std::max(2 * Window, std::atoi(argv[1])) : 3000;
+    const std::size_t records = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 100000;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (::geteuid() == 0)
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    return ventorel::RunApplication(1, argv, [&](QApplication&) { return LongRun(ticks, records); });
 }
