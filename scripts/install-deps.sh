@@ -11,7 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user xdotool)
+  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user xdotool desktop-file-utils)
 fi
 
 missing=()
