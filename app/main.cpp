@@ -38,7 +38,8 @@ int RunRelay(QApplication& application)
         break;
     }
     ventorel::MainWindow window(QFile::encodeName(programDirectory).toStdString());
-    QObject::connect(&*lock, &ventorel::RelayLock::showRequested, &window, [&window] { ventorel::BringToFront(window); });
+    QObject::connect(&*lock, &ventorel::RelayLock::showRequested, &window,
+                     [&window] { ventorel::BringToFront(window); });
     window.show();
     return application.exec();
 }

@@ -106,7 +106,8 @@ void ObservationTable::abandonLoad()
     if (!load_)
         return;
     const PendingLoad& load = *load_;
-    std::ranges::copy(load.replacedRecords, records_.begin() + static_cast<std::ptrdiff_t>(load.replacedFrom * HistoryRecordSize));
+    std::ranges::copy(load.replacedRecords,
+                      records_.begin() + static_cast<std::ptrdiff_t>(load.replacedFrom * HistoryRecordSize));
     std::ranges::copy(load.replacedPreviousTotals,
                       previousRainTotals_.begin() + static_cast<std::ptrdiff_t>(load.replacedFrom));
     records_.resize(rows_ * HistoryRecordSize);

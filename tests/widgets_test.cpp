@@ -129,14 +129,25 @@ TEST_F(GridTest, CopyGivesTheSelectedBlockAsTabSeparatedLines)
     EXPECT_EQ(copied(), u"2004/05/17 \u00E0  14h05 ");
 }
 
-TEST_F(GridTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
-{
+// The grid in a window beside a button, as the window sets them, with ten rows.
+class GridInAWindowTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        grid.setParent(&window);
+        button = new QPushButton(QStringLiteral("suivant"), &window);
+        window.show();
+        ASSERT_TRUE(test::Activate(window));
+        load(RealisticHistory(10));
+    }
+    void TearDown() override { grid.setParent(nullptr); }
+
     QWidget window;
-    grid.setParent(&window);
-    auto* other = new QPushButton(QStringLiteral("ailleurs"), &window);
-    window.show();
-    ASSERT_TRUE(test::Activate(window));
-    load(RealisticHistory(10));
+    QPushButton* button = nullptr;
+};
+
+TEST_F(GridInAWindowTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
+{
     grid.setCurrentIndex(model.index(2, 1));
     grid.selectionModel()->clearSelection();  // as Tab into a freshly loaded grid leaves it
     const auto currentCell = [&] { return grid.viewport()->grab(grid.visualRect(model.index(2, 1))).toImage(); };
@@ -144,7 +155,7 @@ TEST_F(GridTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
     grid.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
     const QImage focused = currentCell();
-    other->setFocus(Qt::TabFocusReason);
+    button->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.hasFocus(); }));
     const QImage unfocused = currentCell();
     // A frame in the selection's colour, as bold as the grid's lines or more.
@@ -159,23 +170,15 @@ TEST_F(GridTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
     };
     EXPECT_GE(framePixels(focused), 2 * (focused.width() + focused.height()));
     EXPECT_EQ(framePixels(unfocused), 0);
-    grid.setParent(nullptr);
 }
 
-TEST_F(GridTest, TabLeavesTheGridInsteadOfMovingBetweenCells)
+TEST_F(GridInAWindowTest, TabLeavesTheGridInsteadOfMovingBetweenCells)
 {
-    QWidget window;
-    grid.setParent(&window);
-    auto* next = new QPushButton(QStringLiteral("suivant"), &window);
-    window.show();
-    ASSERT_TRUE(test::Activate(window));
-    load(RealisticHistory(10));
     grid.setFocus();
     grid.setCurrentIndex(model.index(0, 0));
     QTest::keyClick(&grid, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(QApplication::focusWidget(), button);
     EXPECT_EQ(grid.currentIndex(), model.index(0, 0));
-    grid.setParent(nullptr);
 }
 
 TEST(ErrorBox, AnEventThatThrowsEndsThereAndShowsTheMessage)

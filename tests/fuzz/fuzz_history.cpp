@@ -66,6 +66,19 @@ void CheckMessage(const ObservationTable& table, char decimal)
     FUZZ_CHECK(body.find("&he=&") != std::string::npos);
 }
 
+// A table that holds the rows of earlier inputs, which the file may extend,
+// cut or contradict, ends as a fresh one does.
+void CheckReloadOverEarlierRows(const ObservationTable& fresh, const std::string& path, RegionalSeparators separators)
+{
+    static ObservationTable reloaded;
+    LoadHistory(reloaded, path, separators);
+    FUZZ_CHECK(reloaded.rowCount() == fresh.rowCount());
+    for (int row = 0; row < fresh.rowCount(); ++row) {
+        for (int column = 0; column < fresh.columnCount(); ++column)
+            FUZZ_CHECK(reloaded.cell(column, row) == fresh.cell(column, row));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -91,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCells(table, bytes, separators);
     CheckCsv(table);
     CheckMessage(table, separators.decimal);
+    CheckReloadOverEarlierRows(table, path, separators);
     return 0;
 }
