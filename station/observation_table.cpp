@@ -37,8 +37,7 @@ std::string ObservationTable::cell(int column, int row) const
 
 void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)
 {
-    load_.emplace();
-    load_->separators = separators;
+    load_.emplace(separators);
     records_.reserve((expectedRecords + AppendedRecordsRoom) * HistoryRecordSize);
     previousRainTotals_.reserve(expectedRecords + AppendedRecordsRoom);
 }

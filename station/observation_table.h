@@ -91,6 +91,8 @@ private:
     // few more: those are compared, not copied, and only rows it overwrites
     // are kept aside, to be put back if it fails.
     struct PendingLoad {
+        explicit PendingLoad(RegionalSeparators separators) : separators(separators) {}
+
         RegionalSeparators separators;
         std::size_t stored = 0;   // records of the file so far
         bool writing = false;     // records now differ from the rows, or go past them
