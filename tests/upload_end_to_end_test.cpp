@@ -99,7 +99,7 @@ TEST_F(UploadEndToEndTest, DirectSendAfterASaveWritesIntoTheSavedFolder)
     EXPECT_EQ(server.requests().back().body, "code=");
 }
 
-TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothing)
+TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothingAndItsBoxWaitsForOk)
 {
     writeHistory();
     const auto window = start();
@@ -108,12 +108,21 @@ TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothing)
     QDir::setCurrent(QString::fromStdString(current.path()));
     std::filesystem::create_directory(current.file("_donnes.csv"));  // a folder of that name blocks the file
 
-    test::ErrorBoxWatcher user(100);
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
+    bool openAfterATick = false;
+    QTimer::singleShot(100, [&] {
+        window->onUploadTick();  // a tick that succeeds while the button's box is open
+        openAfterATick = server.waitForRequests(2, Patience) && test::ErrorBoxWatcher::openNow() == 1;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
     window->directSendButton->click();
+    EXPECT_TRUE(openAfterATick) << "a button's box stays until OK";
     ASSERT_EQ(user.texts.size(), 1u);
     EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
     QTest::qWait(1000);
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 2u) << "the tick's reading, and no import request";
+    EXPECT_EQ(server.requests().back().path, "/import/index.php");
 }
 
 TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithNobodyThere)
