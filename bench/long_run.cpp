@@ -1,8 +1,10 @@
 // Months of running in a few minutes: the program as shipped (its start-up,
 // window, browser engine and translations) ticks thousands of times, back to
-// back, against a growing history file and the live receiving server. Every
-// few hundred ticks the file is gone for one tick and back for the next,
-// which must post with nobody there to press a key. Reports the proportional
+// back, against a growing history file and the live receiving server. The
+// file is missing at the first tick, as when the program starts before the
+// station software, and again every few hundred ticks; each time it is back
+// for the next tick, which must post and close the error box with nobody
+// there to press a key. Reports the proportional
 // memory (PSS) of the program and the engine's processes together, and the
 // program's descriptors, first 100 ticks against last 100.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int FileGoneEvery = 250;  // ticks
+constexpr int FileGoneEvery = 250;  // ticks, from the first
 constexpr int Window = 100;         // ticks compared at each end
 
 // The program's process and the engine's below it, not the receiving server.
@@ -117,10 +119,10 @@ int LongRun(int ticks, std::size_t records)
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Span first, last;
     std::size_t posts = 0;
-    int recovered = 0;
+    int recovered = 0, lastLoaded = 0;
     for (int tick = 1; tick <= ticks; ++tick) {
         ventorel::WriteHistoryFile(history, {more[static_cast<std::size_t>(tick - 1)]}, /*append=*/true);
-        const bool fileGone = tick % FileGoneEvery == 0;
+        const bool fileGone = (tick - 1) % FileGoneEvery == 0;
         if (fileGone)
             std::filesystem::rename(history, history + ".away");
         window.onUploadTick();
@@ -133,13 +135,15 @@ int LongRun(int ticks, std::size_t records)
         } else if (!server.waitForRequests(++posts, 20000)) {
             std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
             return 1;
-        } else if (tick % FileGoneEvery == 1 && tick > 1) {
+        } else if ((tick - 2) % FileGoneEvery == 0) {
             if (QApplication::activeModalWidget()) {
                 std::fprintf(stderr, "tick %d: the error box stayed open after a success\n", tick);
                 return 1;
             }
             ++recovered;
         }
+        if (!fileGone)
+            lastLoaded = tick;
         if (tick <= Window || tick > ticks - Window) {
             const Sample sample = Measure();
             (tick <= Window ? first : last).add(sample);
@@ -150,7 +154,7 @@ int LongRun(int ticks, std::size_t records)
             std::printf("tick %d\n", tick);
     }
     const int rows = window.findChild<QTableView*>()->model()->rowCount();
-    std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records + 1,
+    std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records,
                 rows, posts, recovered);
     std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "
                 "last %d: %.1f MB (peak %.1f); %+.1f%%\n",
@@ -158,7 +162,7 @@ int LongRun(int ticks, std::size_t records)
                 100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
     std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", Window, first.fewestDescriptors,
                 first.mostDescriptors, Window, last.fewestDescriptors, last.mostDescriptors);
-    return rows == static_cast<int>(records) + ticks ? 0 : 1;
+    return rows == static_cast<int>(records) + lastLoaded ? 0 : 1;
 }
 
 }  // namespace
