@@ -12,7 +12,7 @@ namespace {
 
 // Large enough that a million-record file takes a few hundred reads, small
 // enough that each block is still in the cache when the table takes it.
-constexpr std::size_t BlockBytes = HistoryRecordSize * 3641;
+constexpr std::size_t BlockBytes = HistoryRecordSize * 7282;
 
 void ReadFirstRecord(File& file, unsigned char* into)
 {
