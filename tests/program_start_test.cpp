@@ -24,12 +24,21 @@ protected:
         for (const auto& copy : copies)
             test::Kill(*copy);
     }
-    QProcess& start(const test::InstalledProgram& program,
-                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    // The user's environment, with a runtime folder of the test's own for
+    // the locks, which the copies killed here leave behind.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.path()));
+        return environment;
+    }
+    QProcess& start(const test::InstalledProgram& program) { return start(program, environment()); }
+    QProcess& start(const test::InstalledProgram& program, const QProcessEnvironment& environment)
     {
         return *copies.emplace_back(program.start(environment));
     }
 
+    test::TempFolder runtime;  // made for its owner only, as a runtime folder must be
     test::DemoServer server;
     std::vector<std::unique_ptr<QProcess>> copies;
 };
@@ -110,11 +119,11 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
     probe.close();
     const auto terminalOf = [&](const QString& loggingRules, int forMs) {
         const test::InstalledProgram program(refusing, 50);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        QProcessEnvironment withRules = environment();
+        withRules.remove(QStringLiteral("QT_LOGGING_RULES"));
         if (!loggingRules.isEmpty())
-            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
-        QProcess& copy = start(program, environment);
+            withRules.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+        QProcess& copy = start(program, withRules);
         QString said;
         // Until the console speaks, or for `forMs` if it never does.
         [[maybe_unused]] const bool spoke = QTest::qWaitFor(
