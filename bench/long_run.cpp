@@ -9,15 +9,14 @@
 // program's descriptors, first 100 ticks against last 100.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
 #include "app/application_setup.h"
-#include "app/main_window.h"
 #include "support/demo_server.h"
 #include "support/test_files.h"
+#include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
 #include <QApplication>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -110,11 +109,9 @@ int LongRun(int ticks, std::size_t records)
     ventorel::test::DemoServer server;
     const std::string history = program.file("history.dat");
     ventorel::WriteHistoryFile(history, ventorel::RealisticHistory(records));
-    ventorel::test::WriteFileBytes(program.file("ventorel.ini"),
-                                   "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
-    ventorel::MainWindow window(program.path() + "/");
-    window.uploadTimer->stop();  // ticks are driven here, back to back
-    window.show();
+    // Ticks are driven here, back to back.
+    const auto window = ventorel::test::OpenWindowWithoutTimer(
+        program, "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Span first, last;
@@ -125,7 +122,7 @@ int LongRun(int ticks, std::size_t records)
         const bool fileGone = (tick - 1) % FileGoneEvery == 0;
         if (fileGone)
             std::filesystem::rename(history, history + ".away");
-        window.onUploadTick();
+        window->onUploadTick();
         if (fileGone) {
             std::filesystem::rename(history + ".away", history);
             if (!QApplication::activeModalWidget()) {
@@ -153,7 +150,7 @@ int LongRun(int ticks, std::size_t records)
         if (tick % 500 == 0)
             std::printf("tick %d\n", tick);
     }
-    const int rows = window.findChild<QTableView*>()->model()->rowCount();
+    const int rows = window->findChild<QTableView*>()->model()->rowCount();
     std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records,
                 rows, posts, recovered);
     std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "

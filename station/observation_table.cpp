@@ -94,7 +94,6 @@ void ObservationTable::finishLoad()
     previousRainTotal_ = load.writing ? load.rainTotal : rainTotalBefore(load.stored);
     rows_ = load.stored;
     separators_ = load.separators;
-    loadFinished_ = true;
     records_.resize(rows_ * HistoryRecordSize);
     previousRainTotals_.resize(rows_);
     load_.reset();

@@ -55,7 +55,7 @@ public:
 
     int rowCount() const
     {
-        return loadFinished_ ? static_cast<int>(rows_) + 1 : InitialRowCount;
+        return rows_ > 0 ? static_cast<int>(rows_) + 1 : InitialRowCount;  // a load gives one row at least
     }
     int columnCount() const { return ColumnCount; }
     std::string cell(int column, int row) const;
@@ -115,7 +115,6 @@ private:
     void writeRecords(std::size_t from, const unsigned char* bytes, std::size_t count);
 
     bool hasHeaders_ = false;
-    bool loadFinished_ = false;
     RegionalSeparators separators_;
     std::size_t rows_ = 0;
     HistoryStorage records_;                  // the rows' records; more while a load writes
