@@ -1,6 +1,5 @@
 #pragma once
 
-#include "station/extended_float.h"
 #include "station/history_file.h"
 #include "station/regional_separators.h"
 
@@ -21,23 +20,9 @@ namespace ventorel {
 
 inline constexpr std::string_view UnreadableCellText = "?";
 
-inline constexpr std::array<std::string_view, 16> DirectionNames = {
-    "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-    "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO",
-};
-
 inline constexpr int DataColumnCount = 9;  // table columns 1 to 9
 inline constexpr std::size_t MaxCellBytes = 24;
 inline constexpr std::size_t MaxRowBytes = DataColumnCount * (MaxCellBytes + 1);
-
-// The extended value nearest to 21.2, added to every pressure.
-ExtendedFloat PressureOffset();
-
-// The figures of the columns, in tenths; nothing for a damaged figure.
-std::optional<std::int64_t> PressureTenths(float pressure);        // round((p + 21.2) × 10)
-std::optional<std::int64_t> WindTenths(float speed);               // trunc(w × 10)
-std::optional<std::int64_t> TemperatureTenths(float temperature);  // round(t × 10)
-std::optional<std::int64_t> RainTenths(float total, double previousTotal);  // trunc((r - previous) × 10)
 
 // The rain rule's `previous` once a record's total is counted: its tenths
 // toward zero, as a double; a damaged total leaves it as it was.
@@ -47,12 +32,6 @@ double PreviousRainAfter(float total, double previousTotal);
 // MaxCellBytes; `previousTotal` is the rain rule's `previous` before it.
 char* WriteCell(char* out, int column, const HistoryRecord& record, double previousTotal,
                 RegionalSeparators separators);
-
-// A text of at most 7 bytes kept in 8, copied whole and then cut to its length.
-struct PackedText {
-    std::array<char, 7> bytes;
-    std::uint8_t length;
-};
 
 // Writes whole rows, each cell followed by ";", as the export wants them, a
 // million in a row: the texts of the usual figures come from a table, and rows
@@ -65,6 +44,16 @@ public:
     char* write(char* out, const HistoryRecord& record, double previousTotal);
 
 private:
+    // A text of at most 7 bytes kept in 8, copied whole and then cut to its length.
+    struct PackedText {
+        std::array<char, 7> bytes;
+        std::uint8_t length;
+    };
+    static PackedText Packed(std::string_view text);
+    static char* WritePacked(char* out, const PackedText& text);
+    static const std::array<PackedText, 1440>& MinuteTexts();  // "14h05 " for each minute of the day
+    static const std::array<PackedText, 17>& DirectionTexts();  // the last for a damaged code
+
     // Figures from -1999,9 to 1999,9.
     static constexpr std::int64_t TableTenths = 20000;
 

@@ -93,13 +93,6 @@ ExtendedFloat ExtendedFloat::FromDouble(double value)
     return FromBinary<52, 11>(std::bit_cast<std::uint64_t>(value));
 }
 
-ExtendedFloat ExtendedFloat::FromInteger(std::int64_t value)
-{
-    const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return Rounded(negative, magnitude, 0, false);
-}
-
 ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b)
 {
     using Kind = ExtendedFloat::Kind;
@@ -155,20 +148,6 @@ ExtendedFloat ExtendedFloat::timesTen() const
     if (kind_ != Kind::Finite)
         return *this;
     return Rounded(negative_, Uint128(significand_) * 10, exponent_, false);
-}
-
-double ExtendedFloat::toDouble() const
-{
-    if (kind_ == Kind::NaN)
-        return std::numeric_limits<double>::quiet_NaN();
-    const double sign = negative_ ? -1.0 : 1.0;
-    if (kind_ == Kind::Infinite)
-        return sign * std::numeric_limits<double>::infinity();
-    std::uint64_t kept = significand_ >> 11;
-    const std::uint64_t rest = significand_ & 0x7FF;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0))
-        ++kept;  // up to 2^53 at most, still exact as a double
-    return sign * std::ldexp(static_cast<double>(kept), exponent_ + 11);
 }
 
 std::optional<ExtendedFloat::WholeAndRest> ExtendedFloat::split() const

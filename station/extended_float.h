@@ -18,16 +18,12 @@ class ExtendedFloat {
 public:
     static ExtendedFloat FromFloat(float value);
     static ExtendedFloat FromDouble(double value);
-    static ExtendedFloat FromInteger(std::int64_t value);
     // The significand and exponent as given, rounded to 64 bits.
     static ExtendedFloat FromParts(bool negative, std::uint64_t significand, int exponent);
 
     friend ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b);
     friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
     ExtendedFloat timesTen() const;
-
-    // Rounded to the nearest double, ties to even (normal doubles only).
-    double toDouble() const;
 
     // The whole number nearest, ties to even / toward zero; nothing when it
     // is not finite or the whole number reaches `limit` in magnitude.

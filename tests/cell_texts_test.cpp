@@ -130,12 +130,13 @@ TEST(CellTexts, StationTimeDropsTheSecondsAndKeepsTheSeparator)
 TEST(CellTexts, RainRuleShowsTheRainSinceTheRowBefore)
 {
     std::vector<HistoryRecord> records;
-    for (const float total : {12.6f, 12.7f, 12.8f, 13.0f, 13.1f, 13.1f, 0.0f, 0.2f})
+    // 1.0 after 0.15: the x87's difference lies just below 0.9, where a double's is exactly 0.9.
+    for (const float total : {12.6f, 12.7f, 12.8f, 13.0f, 13.1f, 13.1f, 0.0f, 0.2f, 0.15f, 1.0f})
         records.push_back(test::WithRain(total));
     std::vector<std::string> rain;
     for (const auto& row : RowsOf(records, {',', '/'}))
         rain.push_back(row[4]);
-    EXPECT_EQ(rain, (std::vector<std::string>{"12,6", "0", "0,2", "0,1", "0,1", "0", "-13", "0,2"}));
+    EXPECT_EQ(rain, (std::vector<std::string>{"12,6", "0", "0,2", "0,1", "0,1", "0", "-13", "0,2", "0", "0,8"}));
 }
 
 TEST(CellTexts, DamagedFieldsShowAsUnreadableAndSpareTheRestOfTheRow)

@@ -2,6 +2,7 @@
 // Qt so that it runs on any CPU: the x86-64 and 64-bit ARM builds must print
 // the same bytes.
 #include "station/cell_texts.h"
+#include "station/extended_float.h"
 
 #include <bit>
 #include <cstdio>
