@@ -9,7 +9,11 @@
 #include "upload/form_encoding.h"
 #include "upload/reading_message.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
@@ -82,18 +86,27 @@ std::vector<std::pair<std::string, std::vector<HistoryRecord>>> HistoryFiles()
     return files;
 }
 
-// The one-decimal rain figure, from the x87's own difference of the two cells.
+// A cell's number as the C library reads it: 0 for "?".
+long double ReferenceCellNumber(std::string text, char decimal)
+{
+    std::ranges::replace(text, decimal, '.');
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The one-decimal rain figure: the x87's difference of the two cells, written
+// out exactly by the C library, then rounded half up on its first two decimals.
 std::string ReferenceRainFigure(const std::string& last, const std::string& before, char decimal)
 {
-    const long double change = std::fabs(static_cast<long double>(CellToNumber(last, decimal)) -
-                                         static_cast<long double>(CellToNumber(before, decimal)));
+    const long double change = std::fabs(ReferenceCellNumber(last, decimal) - ReferenceCellNumber(before, decimal));
     if (!(change < 1e15L))
         return "?";
-    int exponent = 0;
-    const auto significand = static_cast<unsigned __int128>(std::ldexp(std::frexp(change, &exponent), 64));
-    const int shift = 64 - exponent;
-    const auto hundredths = static_cast<std::uint64_t>(shift >= 128 ? 0 : (significand * 100) >> shift);
-    const std::uint64_t tenths = hundredths / 10 + (hundredths % 10 >= 5);
+    char exact[128];
+    std::snprintf(exact, sizeof exact, "%.80Lf", change);  // every digit of a value that matters
+    const char* point = std::strchr(exact, '.');
+    const std::uint64_t whole = std::strtoull(exact, nullptr, 10);
+    const std::uint64_t tenths = whole * 10 + static_cast<std::uint64_t>(point[1] - '0') + (point[2] >= '5' ? 1 : 0);
     return std::to_string(tenths / 10) + ',' + std::to_string(tenths % 10);
 }
 

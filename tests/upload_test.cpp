@@ -4,6 +4,7 @@
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 #include "upload/form_encoding.h"
+#include "upload/cell_numbers.h"
 #include "upload/reading_message.h"
 
 #include <gtest/gtest.h>
