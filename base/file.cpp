@@ -60,22 +60,15 @@ File File::CreateForWriting(const std::string& path)
     return File(descriptor, path);
 }
 
-std::optional<std::size_t> File::tryRead(void* into, std::size_t count)
+std::size_t File::read(void* into, std::size_t count)
 {
     ssize_t n;
     do {
         n = ::read(descriptor_, into, count);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
-        return std::nullopt;
+        throw FileError::FromErrno(errno, path_);
     return static_cast<std::size_t>(n);
-}
-
-std::size_t File::read(void* into, std::size_t count)
-{
-    if (const auto n = tryRead(into, count))
-        return *n;
-    throw FileError::FromErrno(errno, path_);
 }
 
 void File::writeAll(const void* bytes, std::size_t count)
@@ -107,23 +100,32 @@ std::uint64_t File::size() const
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::string ReadFileStart(const std::string& path, std::size_t maxBytes)
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
 {
+    std::optional<File> file;
     try {
-        File file = File::OpenForReading(path);
-        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), maxBytes)), '\0');
-        std::size_t filled = 0;
-        while (filled < bytes.size()) {
-            const auto n = file.tryRead(bytes.data() + filled, bytes.size() - filled);
-            if (!n || *n == 0)
-                break;  // shortened meanwhile, or unreadable: what was read counts
-            filled += *n;
-        }
-        bytes.resize(filled);
-        return bytes;
-    } catch (const FileError&) {
-        return {};
+        file.emplace(File::OpenForReading(path));
+    } catch (const FileError& error) {
+        if (error.code() == FileErrorCode::FileNotFound || error.code() == FileErrorCode::PathNotFound)
+            return std::nullopt;
+        throw;
     }
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), maxBytes)), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t n = file->read(bytes.data() + filled, bytes.size() - filled);
+        if (n == 0)
+            break;  // shortened meanwhile: what was read counts
+        filled += n;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void MakeCurrentFolder(const std::string& path)
+{
+    if (::chdir(path.c_str()) != 0)
+        throw FileError::FromErrno(errno, path + "/");
 }
 
 }  // namespace ventorel

@@ -27,8 +27,6 @@ public:
 
     // One read of at most `count` bytes: how many came, 0 at the end.
     std::size_t read(void* into, std::size_t count);
-    // The same, with nothing for a failed read instead of a FileError.
-    std::optional<std::size_t> tryRead(void* into, std::size_t count);
 
     void writeAll(const void* bytes, std::size_t count);
 
@@ -45,8 +43,13 @@ private:
     std::string path_;
 };
 
-// At most the first `maxBytes` of the regular file at `path`; empty when it
-// cannot be read or is not a regular file. Never waits on a FIFO.
-std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
+// At most the first `maxBytes` of the regular file at `path`, or nothing when
+// neither it nor its folder is there. Throws FileError when something is
+// there but is not a regular file or cannot be read. Never waits on a FIFO.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes);
+
+// Makes the folder at `path` the process's current folder; throws FileError
+// when it cannot become so, and the current folder stays as it was.
+void MakeCurrentFolder(const std::string& path);
 
 }  // namespace ventorel

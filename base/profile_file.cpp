@@ -43,7 +43,7 @@ void ForEachLine(std::string_view text, OnLine onLine)
 
 ProfileFile ProfileFile::Load(const std::string& path)
 {
-    return ProfileFile(ReadFileStart(path, MaxFileBytes));
+    return ProfileFile(ReadFileStart(path, MaxFileBytes).value_or(std::string()));
 }
 
 std::string ProfileFile::value(std::string_view section, std::string_view key,

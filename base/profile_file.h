@@ -16,8 +16,9 @@ public:
     // A settings file is a few lines; what lies beyond this is not read.
     static constexpr std::size_t MaxFileBytes = 1 << 20;
 
-    // A file that cannot be read, or is not a regular file, holds no
-    // sections: every lookup gives its default.
+    // A missing file holds no sections: every lookup gives its default.
+    // Throws FileError when something is there but is not a regular file or
+    // cannot be read.
     static ProfileFile Load(const std::string& path);
 
     explicit ProfileFile(std::string text) : text_(std::move(text)) {}

@@ -1,5 +1,6 @@
 #include "station/station_settings.h"
 
+#include "base/file_error.h"
 #include "base/profile_file.h"
 
 #include <algorithm>
@@ -21,7 +22,12 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
 {
     StationSettings settings;
     settings.settingsPath = programDirectory + "ventorel.ini";
-    const ProfileFile file = ProfileFile::Load(settings.settingsPath);
+    ProfileFile file({});
+    try {
+        file = ProfileFile::Load(settings.settingsPath);
+    } catch (const FileError& error) {
+        settings.readError = error.what();
+    }
     settings.serverAddress = file.value("serveur", "adresse", "");
     settings.historyPath =
         programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));

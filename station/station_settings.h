@@ -11,9 +11,11 @@ struct StationSettings {
     std::string historyPath;    // program directory + the "fichier" value
     std::string importCode;     // access word of the import page: never shown
     std::string settingsPath;   // the file these came from, to tell the user where to edit them
+    std::string readError;      // why that file is there but cannot be read; empty when it was read or is missing
 };
 
-// `programDirectory` ends with "/". A missing file or key gives the defaults.
+// `programDirectory` ends with "/". A missing file or key gives the defaults,
+// as does a file that cannot be read, which readError then tells.
 StationSettings ReadStationSettings(const std::string& programDirectory);
 
 }  // namespace ventorel

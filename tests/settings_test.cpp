@@ -1,7 +1,9 @@
 #include "base/profile_file.h"
 #include "station/station_settings.h"
+#include "support/failing_reads.h"
 #include "support/test_files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -81,13 +83,29 @@ TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)
     EXPECT_EQ(readWith("[serveur]\nfichier=\n").historyPath, folder.path() + "/");
 }
 
-TEST_F(StationSettingsTest, ANonRegularSettingsFileCountsAsAbsent)
+TEST_F(StationSettingsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndSaysWhy)
 {
-    ASSERT_EQ(::mkfifo(folder.file("ventorel.ini").c_str(), 0600), 0);  // would block a plain open
-    EXPECT_EQ(ReadStationSettings(folder.path() + "/").historyPath, folder.path() + "/history.dat");
-    std::filesystem::remove(folder.file("ventorel.ini"));
-    std::filesystem::create_directory(folder.file("ventorel.ini"));
-    EXPECT_EQ(ReadStationSettings(folder.path() + "/").historyPath, folder.path() + "/history.dat");
+    const std::string ini = folder.file("ventorel.ini");
+    const auto read = [&] { return ReadStationSettings(folder.path() + "/"); };
+    EXPECT_EQ(read().readError, "") << "a missing file is no error";
+
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);  // would block a plain open
+    EXPECT_EQ(read().readError, "Acc\xE8s au fichier refus\xE9");
+    EXPECT_EQ(read().historyPath, folder.path() + "/history.dat");
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    EXPECT_EQ(read().readError, "Acc\xE8s au fichier refus\xE9");
+    std::filesystem::remove(ini);
+
+    test::WriteFileBytes(ini, "[serveur]\nadresse=http://a\n");
+    {
+        const test::FailingReads failing(ini, 0, EIO);
+        const StationSettings settings = read();
+        EXPECT_EQ(settings.readError, "Erreur E/S 1117");
+        EXPECT_EQ(settings.serverAddress, "");
+    }
+    EXPECT_EQ(read().readError, "");
+    EXPECT_EQ(read().serverAddress, "http://a");
 }
 
 TEST_F(StationSettingsTest, GarbageAndHugeFilesGiveValuesOrDefaultsWithoutFailing)

@@ -18,12 +18,15 @@ bool IsPostable(const QUrl& url)
 
 QString NoServerPage(const StationSettings& settings, const QString& url)
 {
-    const QString title = settings.serverAddress.empty() ? QStringLiteral("Aucun serveur configur\u00E9")
-                                                         : QStringLiteral("Adresse de serveur non valide");
-    const QString why = settings.serverAddress.empty()
-                            ? QStringLiteral("aucune adresse de serveur n\u2019est configur\u00E9e.")
-                            : QStringLiteral("l\u2019adresse du serveur n\u2019est pas une adresse "
-                                             "http:// ou https:// compl\u00E8te.");
+    QString title = QStringLiteral("Aucun serveur configur\u00E9");
+    QString why = QStringLiteral("aucune adresse de serveur n\u2019est configur\u00E9e.");
+    if (!settings.readError.empty()) {
+        title = FromWindows1252(settings.readError);
+        why = QStringLiteral("le fichier des r\u00E9glages ne peut pas \u00EAtre lu.");
+    } else if (!settings.serverAddress.empty()) {
+        title = QStringLiteral("Adresse de serveur non valide");
+        why = QStringLiteral("l\u2019adresse du serveur n\u2019est pas une adresse http:// ou https:// compl\u00E8te.");
+    }
     const QString settingsFile = QFile::decodeName(QByteArray::fromStdString(settings.settingsPath));
     return QStringLiteral("<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body><h3>%1</h3><p>Rien n\u2019est envoy\u00E9 au serveur : %2</p>"
