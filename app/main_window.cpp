@@ -3,10 +3,9 @@
 #include "app/browser_pane.h"
 #include "app/error_box.h"
 #include "app/observation_grid.h"
-#include "app/upload_timer.h"
-#include "upload/csv_export.h"
-#include "upload/direct_send.h"
-#include "upload/latest_reading_upload.h"
+#include "app/relay.h"
+#include "app/upload_schedule.h"
+#include "station/regional_separators.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,34 +26,54 @@ namespace {
 constexpr QRect ClientArea(265, 180, 896, 466);
 constexpr int GridHeight = 218;
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
 
 MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
     : QWidget(parent),
-      fileCaptionLabel(new QLabel(QStringLiteral("Fichier"), this)),
-      historyPathLabel(new QLabel(QStringLiteral("Label1"), this)),
-      saveCsvButton(new QPushButton(QStringLiteral("Sauvegarde fichier csv sur le disque dur "), this)),
-      directSendButton(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
-      browserPane(new QWebEngineView(this)),
-      observationGrid(new QTableView(this)),
-      uploadTimer(new QTimer(this)),
-      tickErrorBox_(this),
-      programDirectory_(std::move(programDirectory)),
-      separators_(SeparatorsOf(QLocale::system()))
+      fileCaptionLabel_(new QLabel(QStringLiteral("Fichier"), this)),
+      historyPathLabel_(new QLabel(QStringLiteral("Label1"), this)),
+      saveCsvButton_(new QPushButton(QStringLiteral("Sauvegarde fichier csv sur le disque dur "), this)),
+      directSendButton_(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
+      browserPane_(new QWebEngineView(this)),
+      observationGrid_(new QTableView(this)),
+      uploadTimer_(new QTimer(this)),
+      relay_(new Relay(std::move(programDirectory), *browserPane_, this)),
+      tickErrorBox_(this)
 {
     placeControls();
-    observationGrid->setModel(&observations_);
-    SetUpObservationGrid(*observationGrid);
-    SetUpBrowserPane(*browserPane);
+    observationGrid_->setModel(&relay_->observations());
+    SetUpObservationGrid(*observationGrid_);
+    SetUpBrowserPane(*browserPane_);
+    nameControls();
+    connectControls();
+    showHistoryPath();
+    uploadTimer_->start(StartingUploadInterval);
+}
 
-    connect(uploadTimer, &QTimer::timeout, this, &MainWindow::onUploadTick);
-    connect(saveCsvButton, &QPushButton::clicked, this, &MainWindow::onSaveCsvClicked);
-    connect(directSendButton, &QPushButton::clicked, this, &MainWindow::onDirectSendClicked);
-    uploadTimer->start(StartingUploadInterval);
+void MainWindow::nameControls()
+{
+    fileCaptionLabel_->setObjectName(QStringLiteral("fileCaptionLabel"));
+    historyPathLabel_->setObjectName(QStringLiteral("historyPathLabel"));
+    saveCsvButton_->setObjectName(QStringLiteral("saveCsvButton"));
+    directSendButton_->setObjectName(QStringLiteral("directSendButton"));
+    browserPane_->setObjectName(QStringLiteral("browserPane"));
+    observationGrid_->setObjectName(QStringLiteral("observationGrid"));
+    uploadTimer_->setObjectName(QStringLiteral("uploadTimer"));
+    relay_->setObjectName(QStringLiteral("relay"));
+}
 
-    RunShowingErrors(this, [this] { readSettings(); });
+void MainWindow::connectControls()
+{
+    connect(uploadTimer_, &QTimer::timeout, relay_, &Relay::tick);
+    connect(relay_, &Relay::tickSucceeded, this, [this] {
+        SetIntervalKeepingPeriod(*uploadTimer_, RunningUploadInterval);
+        tickErrorBox_.close();
+    });
+    connect(relay_, &Relay::tickFailed, this, [this](const std::string& message) { tickErrorBox_.show(message); });
+    connect(relay_, &Relay::settingsRead, this, &MainWindow::showHistoryPath);
+    connect(saveCsvButton_, &QPushButton::clicked, this, &MainWindow::saveCsv);
+    connect(directSendButton_, &QPushButton::clicked, this,
+            [this] { RunShowingErrors(this, [this] { relay_->sendImportRequest(); }); });
 }
 
 void MainWindow::placeControls()
@@ -73,15 +92,15 @@ void MainWindow::placeControls()
     setPalette(buttonFace);
     setAutoFillBackground(true);
 
-    fileCaptionLabel->setGeometry(120, 136, 31, 13);
-    fileCaptionLabel->adjustSize();  // labels are sized to their text, in whatever font stands in
-    historyPathLabel->setGeometry(160, 136, 32, 13);
-    historyPathLabel->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
-    saveCsvButton->setGeometry(136, 40, 233, 25);
-    directSendButton->setGeometry(128, 80, 241, 25);
-    for (QPushButton* button : {saveCsvButton, directSendButton})
+    fileCaptionLabel_->setGeometry(120, 136, 31, 13);
+    fileCaptionLabel_->adjustSize();  // labels are sized to their text, in whatever font stands in
+    historyPathLabel_->setGeometry(160, 136, 32, 13);
+    historyPathLabel_->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
+    saveCsvButton_->setGeometry(136, 40, 233, 25);
+    directSendButton_->setGeometry(128, 80, 241, 25);
+    for (QPushButton* button : {saveCsvButton_, directSendButton_})
         button->setAutoDefault(true);  // Enter presses a focused button, as Space does
-    browserPane->setGeometry(432, 8, 401, 233);
+    browserPane_->setGeometry(432, 8, 401, 233);
     dockGridToBottom();
 
 }
@@ -90,7 +109,7 @@ bool MainWindow::focusNextPrevChild(bool next)
 {
     // A fixed order rather than the focus chain: the engine adds a widget of
     // its own to the chain when the pane first shows a page.
-    const std::array<QWidget*, 4> tabOrder{browserPane, observationGrid, saveCsvButton, directSendButton};
+    const std::array<QWidget*, 4> tabOrder{browserPane_, observationGrid_, saveCsvButton_, directSendButton_};
     QWidget* const focused = QApplication::focusWidget();
     const auto current = std::ranges::find_if(
         tabOrder, [focused](QWidget* control) { return control == focused || control->isAncestorOf(focused); });
@@ -102,11 +121,10 @@ bool MainWindow::focusNextPrevChild(bool next)
     return true;
 }
 
-void MainWindow::readSettings()
+void MainWindow::showHistoryPath()
 {
-    settings_ = ReadStationSettings(programDirectory_);
-    historyPathLabel->setText(QFile::decodeName(QByteArray::fromStdString(settings_.historyPath)));
-    historyPathLabel->adjustSize();
+    historyPathLabel_->setText(QFile::decodeName(QByteArray::fromStdString(relay_->settings().historyPath)));
+    historyPathLabel_->adjustSize();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -118,26 +136,14 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::dockGridToBottom()
 {
     // The grid keeps its height and follows the window's width.
-    observationGrid->setGeometry(0, height() - GridHeight, width(), GridHeight);
+    observationGrid_->setGeometry(0, height() - GridHeight, width(), GridHeight);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        separators_ = SeparatorsOf(QLocale::system());
+        relay_->setSeparators(SeparatorsOf(QLocale::system()));
     QWidget::changeEvent(event);
-}
-
-void MainWindow::onUploadTick()
-{
-    try {
-        observations_.reload(settings_.historyPath, separators_);
-        SendLatestReading(*browserPane, observations_.table(), settings_, separators_.decimal);
-        SetIntervalKeepingPeriod(*uploadTimer, RunningUploadInterval);
-        tickErrorBox_.close();
-    } catch (const std::exception& error) {
-        tickErrorBox_.show(error.what());
-    }
 }
 
 QString MainWindow::askSaveFileName()
@@ -153,22 +159,11 @@ QString MainWindow::askSaveFileName()
     return dialog.selectedFiles().front();
 }
 
-void MainWindow::onSaveCsvClicked()
+void MainWindow::saveCsv()
 {
     const QString chosen = askSaveFileName();
-    if (chosen.isEmpty())
-        return;
-    RunShowingErrors(this, [&] {
-        // As on the station's platform, the save dialog leaves the current
-        // directory at the chosen folder; the direct send writes there.
-        QDir::setCurrent(QFileInfo(chosen).absolutePath());
-        SaveGridAsCsv(observations_.table(), LocalPath(chosen), 0);
-    });
-}
-
-void MainWindow::onDirectSendClicked()
-{
-    RunShowingErrors(this, [this] { SendImportRequest(*browserPane, observations_.table(), settings_); });
+    if (!chosen.isEmpty())
+        RunShowingErrors(this, [&] { relay_->saveCsv(chosen); });
 }
 
 }  // namespace ventorel

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/error_box.h"
-#include "station/observation_model.h"
-#include "station/regional_separators.h"
-#include "station/station_settings.h"
 
 #include <QWidget>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -15,27 +13,18 @@ class QWebEngineView;
 
 namespace ventorel {
 
-// The one window: its controls, and the connections from them to the
-// station data and the uploads.
+class Relay;
+
+// The one window: it lays out the controls and connects the timer and the
+// buttons to the relay. Each control has an object name: "fileCaptionLabel",
+// "historyPathLabel", "saveCsvButton", "directSendButton", "browserPane",
+// "observationGrid", the timer "uploadTimer" and the relay "relay".
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // `programDirectory` ends with "/": "ventorel.ini" is read from there.
+    // The first upload comes about a second after the window is made.
     explicit MainWindow(std::string programDirectory, QWidget* parent = nullptr);
-
-    QLabel* const fileCaptionLabel;
-    QLabel* const historyPathLabel;
-    QPushButton* const saveCsvButton;
-    QPushButton* const directSendButton;
-    QWebEngineView* const browserPane;
-    QTableView* const observationGrid;
-    QTimer* const uploadTimer;
-
-    // Reloads the table from the history file and posts the newest reading;
-    // a failure shows in the tick's error box, which the next success closes.
-    void onUploadTick();
-    void onSaveCsvClicked();
-    void onDirectSendClicked();
 
 protected:
     // Tab and Shift+Tab: the pane, the grid, the save button, the direct-send button.
@@ -45,15 +34,22 @@ protected:
 
 private:
     void placeControls();
+    void nameControls();
+    void connectControls();
     void dockGridToBottom();
-    void readSettings();
+    void showHistoryPath();
+    void saveCsv();
     QString askSaveFileName();
 
+    QLabel* const fileCaptionLabel_;
+    QLabel* const historyPathLabel_;
+    QPushButton* const saveCsvButton_;
+    QPushButton* const directSendButton_;
+    QWebEngineView* const browserPane_;
+    QTableView* const observationGrid_;
+    QTimer* const uploadTimer_;
+    Relay* const relay_;
     TickErrorBox tickErrorBox_;
-    const std::string programDirectory_;
-    StationSettings settings_;
-    RegionalSeparators separators_;
-    ObservationModel observations_;
 };
 
 }  // namespace ventorel

@@ -16,7 +16,6 @@
 #include "tools/history_writer.h"
 
 #include <QApplication>
-#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +111,7 @@ int LongRun(int ticks, std::size_t records)
     // Ticks are driven here, back to back.
     const auto window = ventorel::test::OpenWindowWithoutTimer(
         program, "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
+    ventorel::Relay& relay = *ventorel::test::PartsOf(*window).relay;
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Span first, last;
@@ -122,7 +122,7 @@ int LongRun(int ticks, std::size_t records)
         const bool fileGone = (tick - 1) % FileGoneEvery == 0;
         if (fileGone)
             std::filesystem::rename(history, history + ".away");
-        window->onUploadTick();
+        relay.tick();
         if (fileGone) {
             std::filesystem::rename(history + ".away", history);
             if (!QApplication::activeModalWidget()) {
@@ -150,7 +150,7 @@ int LongRun(int ticks, std::size_t records)
         if (tick % 500 == 0)
             std::printf("tick %d\n", tick);
     }
-    const int rows = window->findChild<QTableView*>()->model()->rowCount();
+    const int rows = relay.observations().rowCount();
     std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records,
                 rows, posts, recovered);
     std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "

@@ -9,12 +9,15 @@
 #include "tools/history_writer.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ventorel {
@@ -32,7 +35,7 @@ protected:
     }
     static bool waitForTitle(const MainWindow& window, const QString& title)
     {
-        return QTest::qWaitFor([&] { return window.browserPane->title() == title; }, Patience);
+        return QTest::qWaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
     }
 
     test::TempFolder program;
@@ -55,25 +58,49 @@ TEST_F(BrowserPaneTest, SaysWhyNoReadingIsSentWhenTheAddressIsMissingOrInvalid)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         const auto window = start(c.address);
-        window->onUploadTick();
+        const test::WindowParts parts = test::PartsOf(*window);
+        parts.relay->tick();
         ASSERT_TRUE(waitForTitle(*window, c.title));
-        const QString text = test::PlainTextOf(*window->browserPane);
+        const QString text = test::PlainTextOf(*parts.browserPane);
         EXPECT_TRUE(text.contains(QString::fromStdString(c.address + "/import/index.php"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(program.file("ventorel.ini")))) << text.toStdString();
         EXPECT_FALSE(text.contains("mot-de-passe-secret"));
     }
 }
 
+TEST_F(BrowserPaneTest, SaysWhenTheSettingsCannotBeReadAndReadsThemAgainOnceMended)
+{
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
+    std::filesystem::create_directory(program.file("ventorel.ini"));
+    const auto window = test::OpenWindowWithoutTimer(program, "");
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
+    ASSERT_TRUE(waitForTitle(*window, u"Acc\u00E8s au fichier refus\u00E9"_qs));
+    EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).contains(u"le fichier des r\u00E9glages ne peut pas \u00EAtre lu"));
+
+    test::DemoServer server;
+    std::filesystem::remove(program.file("ventorel.ini"));
+    test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + server.address() + "\nfichier=station.dat\n");
+    WriteHistoryFile(program.file("station.dat"), {test::ExampleRecord()});
+    parts.relay->tick();
+    EXPECT_TRUE(server.waitForRequests(1, Patience));
+    EXPECT_EQ(parts.historyPathLabel->text().toStdString(), program.file("station.dat"));
+}
+
 TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
 {
     test::DemoServer server;
     const auto window = start(server.address());
-    window->onUploadTick();
-    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const test::WindowParts parts = test::PartsOf(*window);
+    // Two replies loaded, one after the other: the engine's history could go back.
+    QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
+    parts.relay->tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == 1; }, Patience));
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord(), test::WithRain(0.5f)});
-    window->onUploadTick();
-    ASSERT_TRUE(server.waitForRequests(2, Patience));
-    ASSERT_TRUE(waitForTitle(*window, u"Relev\u00E9 re\u00E7u"_qs));
+    parts.relay->tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == 2; }, Patience));
+    ASSERT_EQ(server.requests().size(), 2u);
+    ASSERT_EQ(parts.browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs);
 
     // The context menu: reading actions only, in the program's language.
     QList<QAction*> offered;
@@ -85,11 +112,11 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
         }
     });
     poll.start(10);
-    QWidget* content = window->browserPane->focusProxy();
+    QWidget* content = parts.browserPane->focusProxy();
     ASSERT_NE(content, nullptr);
     QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
-    const QWebEngineView& pane = *window->browserPane;
+    const QWebEngineView& pane = *parts.browserPane;
     EXPECT_EQ(offered, (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy),
                                          pane.pageAction(QWebEnginePage::SelectAll)}));
     QStringList texts;
@@ -98,11 +125,12 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     EXPECT_EQ(texts, (QStringList{"Copier", u"Tout s\u00E9lectionner"_qs}));
 
     // The engine's own ways back, forward and again: none goes through.
-    for (const auto action : {QWebEnginePage::Reload, QWebEnginePage::Back, QWebEnginePage::ReloadAndBypassCache}) {
-        window->browserPane->triggerPageAction(action);
+    for (const auto action : {QWebEnginePage::Reload, QWebEnginePage::Back, QWebEnginePage::Forward,
+                              QWebEnginePage::ReloadAndBypassCache}) {
+        parts.browserPane->triggerPageAction(action);
         QTest::qWait(1500);
         EXPECT_EQ(server.requests().size(), 2u) << "a reading was posted again";
-        EXPECT_EQ(window->browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs) << "the pane left the reply";
+        EXPECT_EQ(parts.browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs) << "the pane left the reply";
     }
 }
 

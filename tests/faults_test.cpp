@@ -35,7 +35,7 @@ protected:
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
-    static int shownRows(const MainWindow& window) { return window.observationGrid->model()->rowCount(); }
+    static int shownRows(const MainWindow& window) { return test::PartsOf(window).observationGrid->model()->rowCount(); }
 
     test::TempFolder program;
 };
@@ -45,16 +45,17 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     test::DemoServer server;
     writeHistory(500);
     const auto window = start(server.address());
+    const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
 
     // Ticks come 20 minutes apart: let each post reach the server before the next.
     const auto tick = [&](std::size_t postsAfter) {
-        window->onUploadTick();
+        parts.relay->tick();
         EXPECT_TRUE(server.waitForRequests(postsAfter, Patience));
     };
     tick(1);
     EXPECT_EQ(shownRows(*window), 500);
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 
     WriteHistoryFile(history(), RealisticHistory(20, 3), /*append=*/true);
     tick(2);
@@ -65,18 +66,18 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     EXPECT_EQ(shownRows(*window), 100) << "replaced by a shorter one";
 
     std::filesystem::resize_file(history(), 20);
-    window->onUploadTick();
+    parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 100) << "truncated below one record: the rows shown stay";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
 
     std::filesystem::remove(history());
-    window->onUploadTick();
+    parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 100) << "deleted: the rows shown stay";
     QTest::qWait(200);
     EXPECT_EQ(user.texts, std::vector<QString>{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier.")})
         << "a tick that fails while the box is open changes nothing on screen";
     EXPECT_EQ(user.mostOpenAtOnce, 1);
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000) << "a failed tick keeps the period";
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000) << "a failed tick keeps the period";
     EXPECT_EQ(server.requests().size(), 3u) << "failed ticks post nothing";
 
     writeHistory(120);
@@ -90,16 +91,17 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
     test::DemoServer server;
     writeHistory(3000);
     const auto window = start(server.address());
+    const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
-    window->onUploadTick();
+    parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
-    const QAbstractItemModel& model = *window->observationGrid->model();
+    const QAbstractItemModel& model = *parts.observationGrid->model();
     const QString lastShown = model.data(model.index(2999, 0)).toString();
 
     WriteHistoryFile(history(), RealisticHistory(50, 3), /*append=*/true);
     {
         const test::FailingReads disk(history(), 2000 * HistoryRecordSize, EIO);
-        window->onUploadTick();
+        parts.relay->tick();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
     EXPECT_EQ(user.texts.front(), "Erreur E/S 1117.");
@@ -108,7 +110,7 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
     QTest::qWait(1000);
     EXPECT_EQ(server.requests().size(), 1u) << "nothing posted for the failed tick";
 
-    window->onUploadTick();
+    parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     EXPECT_EQ(shownRows(*window), 3050);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
@@ -123,15 +125,16 @@ TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)
 
     writeHistory(10);
     const auto window = start(closedPort);
+    const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(50);
-    QSignalSpy loads(window->browserPane, &QWebEngineView::loadFinished);
-    window->onUploadTick();
+    QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
+    parts.relay->tick();
     ASSERT_TRUE(loads.wait(Patience));
     EXPECT_FALSE(loads.front().front().toBool());
-    EXPECT_TRUE(test::PlainTextOf(*window->browserPane).startsWith("Ce site est inaccessible"))
+    EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).startsWith("Ce site est inaccessible"))
         << "the engine's own page, in the user's language";
     EXPECT_TRUE(user.texts.empty());
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     EXPECT_EQ(shownRows(*window), 10);
 }
 
@@ -140,10 +143,11 @@ TEST_F(FaultsTest, ServerErrorPageIsShownAndTheTickSucceeds)
     test::DemoServer server({"--status", "500"});
     writeHistory(10);
     const auto window = start(server.address());
-    window->onUploadTick();
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == "Erreur du serveur"; }, Patience));
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == "Erreur du serveur"; }, Patience));
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
 TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
@@ -151,9 +155,10 @@ TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
     test::DemoServer server({"--delay", "30"});
     writeHistory(10);
     const auto window = start(server.address());
-    QSignalSpy loads(window->browserPane, &QWebEngineView::loadFinished);
-    window->onUploadTick();
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    const test::WindowParts parts = test::PartsOf(*window);
+    QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
+    parts.relay->tick();
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
 
     // The reply is 30 s away; meanwhile the window keeps handling its events.
@@ -162,7 +167,7 @@ TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
     EXPECT_TRUE(loads.isEmpty());
     writeHistory(30);
-    window->onUploadTick();
+    parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 30) << "the next tick runs while the last post is pending";
 }
 
@@ -171,13 +176,14 @@ TEST_F(FaultsTest, RedirectedPostIsFollowedWithTheSameBody)
     test::DemoServer server({"--redirect"});
     writeHistory(10);
     const auto window = start(server.address());
-    window->onUploadTick();
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     const auto requests = server.requests();
     EXPECT_EQ(requests[0].path, "/import/index.php");
     EXPECT_EQ(requests[1].path, "/moved/import/index.php");
     EXPECT_EQ(requests[1].body, requests[0].body);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/browser_engine.h"
 #include "app/main_window.h"
+#include "base/file_error.h"
 #include "station/load_history.h"
 #include "base/windows1252.h"
 #include "support/demo_server.h"
@@ -36,35 +37,36 @@ protected:
 TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
 {
     const auto window = startWith("");
+    const test::WindowParts parts = test::PartsOf(*window);
     EXPECT_EQ(window->windowTitle(), "Form1");
     EXPECT_EQ(window->geometry(), QRect(265, 180, 896, 466)) << "the client area";
     struct Control {
         QWidget* widget;
         QRect geometry;
     };
-    for (const auto& [widget, geometry] : {Control{window->saveCsvButton, {136, 40, 233, 25}},
-                                           Control{window->directSendButton, {128, 80, 241, 25}},
-                                           Control{window->browserPane, {432, 8, 401, 233}},
-                                           Control{window->observationGrid, {0, 248, 896, 218}}}) {
+    for (const auto& [widget, geometry] : {Control{parts.saveCsvButton, {136, 40, 233, 25}},
+                                           Control{parts.directSendButton, {128, 80, 241, 25}},
+                                           Control{parts.browserPane, {432, 8, 401, 233}},
+                                           Control{parts.observationGrid, {0, 248, 896, 218}}}) {
         EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
     }
-    for (const QLabel* label : {window->fileCaptionLabel, window->historyPathLabel}) {
+    for (const QLabel* label : {parts.fileCaptionLabel, parts.historyPathLabel}) {
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_GE(label->height(), 13);
     }
-    EXPECT_EQ(window->fileCaptionLabel->pos(), QPoint(120, 136));
-    EXPECT_EQ(window->historyPathLabel->pos(), QPoint(160, 136));
-    EXPECT_EQ(window->fileCaptionLabel->text(), "Fichier");
-    EXPECT_EQ(window->saveCsvButton->text(), "Sauvegarde fichier csv sur le disque dur ");
-    EXPECT_EQ(window->directSendButton->text(), "Envoi direct fichier _donnees.csv vers Serveur");
-    EXPECT_TRUE(window->browserPane->url().isEmpty());
+    EXPECT_EQ(parts.fileCaptionLabel->pos(), QPoint(120, 136));
+    EXPECT_EQ(parts.historyPathLabel->pos(), QPoint(160, 136));
+    EXPECT_EQ(parts.fileCaptionLabel->text(), "Fichier");
+    EXPECT_EQ(parts.saveCsvButton->text(), "Sauvegarde fichier csv sur le disque dur ");
+    EXPECT_EQ(parts.directSendButton->text(), "Envoi direct fichier _donnees.csv vers Serveur");
+    EXPECT_TRUE(parts.browserPane->url().isEmpty());
 }
 
 TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
 {
     const auto window = startWith("");
     window->resize(1200, 700);
-    EXPECT_EQ(window->observationGrid->geometry(), QRect(0, 700 - 218, 1200, 218));
+    EXPECT_EQ(test::PartsOf(*window).observationGrid->geometry(), QRect(0, 700 - 218, 1200, 218));
 }
 
 TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
@@ -72,13 +74,14 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
     test::DemoServer server;
     WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
     const auto window = startWith("[serveur]\nadresse=" + server.address() + "\n");
+    const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(test::Activate(*window));
-    window->onUploadTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
-    ASSERT_NE(window->browserPane->focusProxy(), nullptr) << "the engine's own widget is in the window";
+    parts.relay->tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
+    ASSERT_NE(parts.browserPane->focusProxy(), nullptr) << "the engine's own widget is in the window";
 
-    const QList<QWidget*> controls{window->browserPane, window->observationGrid, window->saveCsvButton,
-                                   window->directSendButton};
+    const QList<QWidget*> controls{parts.browserPane, parts.observationGrid, parts.saveCsvButton,
+                                   parts.directSendButton};
     const auto focusedControl = [&]() -> QWidget* {
         QWidget* focused = QApplication::focusWidget();
         for (QWidget* control : controls) {
@@ -87,16 +90,16 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
         }
         return focused;
     };
-    window->observationGrid->setFocus();
+    parts.observationGrid->setFocus();
     struct Step {
         Qt::KeyboardModifiers modifiers;
         QWidget* lands;
     };
     const Step steps[] = {
-        {Qt::NoModifier, window->saveCsvButton},   {Qt::NoModifier, window->directSendButton},
-        {Qt::NoModifier, window->browserPane},     {Qt::NoModifier, window->observationGrid},
-        {Qt::ShiftModifier, window->browserPane},  {Qt::ShiftModifier, window->directSendButton},
-        {Qt::ShiftModifier, window->saveCsvButton}, {Qt::ShiftModifier, window->observationGrid},
+        {Qt::NoModifier, parts.saveCsvButton},   {Qt::NoModifier, parts.directSendButton},
+        {Qt::NoModifier, parts.browserPane},     {Qt::NoModifier, parts.observationGrid},
+        {Qt::ShiftModifier, parts.browserPane},  {Qt::ShiftModifier, parts.directSendButton},
+        {Qt::ShiftModifier, parts.saveCsvButton}, {Qt::ShiftModifier, parts.observationGrid},
     };
     for (const Step& step : steps) {
         const QWidget* from = focusedControl();
@@ -109,10 +112,11 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
 
 TEST_F(MainWindowTest, HistoryPathLabelShowsThePathAsItIs)
 {
-    EXPECT_EQ(startWith("")->historyPathLabel->text().toStdString(), folder.path() + "/history.dat");
+    EXPECT_EQ(test::PartsOf(*startWith("")).historyPathLabel->text().toStdString(), folder.path() + "/history.dat");
     const auto window = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
-    EXPECT_EQ(window->historyPathLabel->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
-    EXPECT_EQ(window->historyPathLabel->textFormat(), Qt::PlainText);
+    const test::WindowParts parts = test::PartsOf(*window);
+    EXPECT_EQ(parts.historyPathLabel->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
+    EXPECT_EQ(parts.historyPathLabel->textFormat(), Qt::PlainText);
 }
 
 TEST(BrowserEngine, AsRootItMustBeToldToRunWithoutItsSandbox)
@@ -135,8 +139,9 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
 {
     WriteHistoryFile(folder.file("history.dat"), RealisticHistory(300));
     const auto window = startWith("");
-    window->onUploadTick();
-    const QAbstractItemModel& model = *window->observationGrid->model();
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
+    const QAbstractItemModel& model = *parts.observationGrid->model();
     ASSERT_EQ(model.rowCount(), 300);
     ObservationTable table;  // what the file holds, loaded apart from the window
     LoadHistory(table, folder.file("history.dat"), {',', '/'});
@@ -147,7 +152,7 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
         }
     }
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Pression");
-    EXPECT_EQ(window->observationGrid->columnWidth(0), 171) << "the date column keeps its width after a load";
+    EXPECT_EQ(parts.observationGrid->columnWidth(0), 171) << "the date column keeps its width after a load";
 }
 
 class SaveCommandTest : public MainWindowTest {
@@ -157,7 +162,7 @@ protected:
         startFolder = QDir::currentPath();
         WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
         window = startWith("");
-        window->onUploadTick();
+        test::PartsOf(*window).relay->tick();
     }
     void TearDown() override { QDir::setCurrent(startFolder); }
 
@@ -165,7 +170,7 @@ protected:
     void saveAnswering(const test::FileDialogUser::Answer& answer)
     {
         const test::FileDialogUser user(answer);
-        window->saveCsvButton->click();
+        test::PartsOf(*window).saveCsvButton->click();
         ASSERT_TRUE(user.answered()) << "no save dialog opened";
     }
 
@@ -209,9 +214,9 @@ TEST_F(SaveCommandTest, SpaceOrEnterOnTheFocusedButtonOpensTheDialog)
 {
     ASSERT_TRUE(test::Activate(*window));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        window->saveCsvButton->setFocus(Qt::TabFocusReason);
+        test::PartsOf(*window).saveCsvButton->setFocus(Qt::TabFocusReason);
         const test::FileDialogUser user(test::FileDialogUser::Cancel());
-        QTest::keyClick(window->saveCsvButton, key);
+        QTest::keyClick(test::PartsOf(*window).saveCsvButton, key);
         EXPECT_TRUE(user.answered()) << "key " << key;
     }
 }
@@ -225,6 +230,12 @@ TEST_F(SaveCommandTest, WritesTheChosenFileAndMovesTheCurrentFolder)
 
     QDir::setCurrent(startFolder);
     saveAnswering(test::FileDialogUser::Cancel());
+    EXPECT_EQ(QDir::currentPath(), startFolder);
+
+    // A folder gone by the time the file is written: the save says so, and
+    // the direct send keeps writing where it did.
+    EXPECT_THROW(test::PartsOf(*window).relay->saveCsv(QString::fromStdString(target.file("gone/_donnees.csv"))),
+                 FileError);
     EXPECT_EQ(QDir::currentPath(), startFolder);
 }
 

@@ -157,7 +157,17 @@ TEST_F(ObservationTableTest, RefusesAFileLargerThanTheTableCanHold)
     LoadHistory(table, historyWith({test::ExampleRecord()}), French);
     const std::string huge = folder.file("huge.dat");
     test::WriteFileBytes(huge, "");
-    std::filesystem::resize_file(huge, (MaxHistoryRecords + 1) * HistoryRecordSize);  // sparse: nothing to read
+    // Sparse files, whose disk fails after the first block: a load that the
+    // limit lets start ends there, with the read's error.
+    const test::FailingReads failing(huge, HistoryRecordSize, EIO);
+    std::filesystem::resize_file(huge, MaxHistoryRecords * HistoryRecordSize);
+    try {
+        LoadHistory(table, huge, French);
+        ADD_FAILURE() << "a failing read went unnoticed";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), FileErrorCode::DeviceError) << "the limit itself holds";
+    }
+    std::filesystem::resize_file(huge, (MaxHistoryRecords + 1) * HistoryRecordSize);
     try {
         LoadHistory(table, huge, French);
         ADD_FAILURE() << "a file past the limit loaded";

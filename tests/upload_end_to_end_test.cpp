@@ -5,6 +5,7 @@
 #include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
@@ -53,6 +54,7 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     QElapsedTimer clock;
     clock.start();
     const auto window = start();
+    const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     EXPECT_GE(clock.elapsed(), 900);
 
@@ -60,9 +62,9 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_EQ(request.path, "/import/index.php");
     EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.body, ExampleBody);
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
-    EXPECT_TRUE(window->uploadTimer->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(parts.uploadTimer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
 }
 
@@ -74,7 +76,7 @@ TEST_F(UploadEndToEndTest, DirectSendWritesTheDataRowsThenPostsTheAccessWord)
     test::TempFolder current;
     QDir::setCurrent(QString::fromStdString(current.path()));
 
-    window->directSendButton->click();
+    test::PartsOf(*window).directSendButton->click();
     EXPECT_EQ(test::ReadFileBytes(current.file("_donnes.csv")), ExampleLine);
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     const auto request = server.requests().back();
@@ -87,13 +89,14 @@ TEST_F(UploadEndToEndTest, DirectSendAfterASaveWritesIntoTheSavedFolder)
 {
     writeHistory();
     const auto window = start();
+    const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     test::TempFolder chosen;
     {
         const test::FileDialogUser user(test::FileDialogUser::Choose(QString::fromStdString(chosen.file("releves.csv"))));
-        window->saveCsvButton->click();
+        parts.saveCsvButton->click();
     }
-    window->directSendButton->click();
+    parts.directSendButton->click();
     EXPECT_EQ(test::ReadFileBytes(chosen.file("_donnes.csv")), ExampleLine);
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     EXPECT_EQ(server.requests().back().body, "code=");
@@ -103,6 +106,7 @@ TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothingAndItsBoxWaitsForOk)
 {
     writeHistory();
     const auto window = start();
+    const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     test::TempFolder current;
     QDir::setCurrent(QString::fromStdString(current.path()));
@@ -111,12 +115,12 @@ TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothingAndItsBoxWaitsForOk)
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     bool openAfterATick = false;
     QTimer::singleShot(100, [&] {
-        window->onUploadTick();  // a tick that succeeds while the button's box is open
+        parts.relay->tick();  // a tick that succeeds while the button's box is open
         openAfterATick = server.waitForRequests(2, Patience) && test::ErrorBoxWatcher::openNow() == 1;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Ok)->click();
     });
-    window->directSendButton->click();
+    parts.directSendButton->click();
     EXPECT_TRUE(openAfterATick) << "a button's box stays until OK";
     ASSERT_EQ(user.texts.size(), 1u);
     EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
@@ -129,6 +133,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
 {
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     const auto window = start();
+    const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
     const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr) << "the box holds the window while it is open";
@@ -138,7 +143,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
     EXPECT_EQ(user.mostOpenAtOnce, 1);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(window->uploadTimer->interval(), 1000);
+    EXPECT_EQ(parts.uploadTimer->interval(), 1000);
 
     writeHistory();
     QElapsedTimer sinceWritten;
@@ -147,7 +152,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_LT(sinceWritten.elapsed(), 2500) << "the next tick posts, about a second later";
     EXPECT_EQ(server.requests().front().body, ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
-    EXPECT_EQ(window->uploadTimer->interval(), 1'200'000);
+    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
 }  // namespace

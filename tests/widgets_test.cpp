@@ -1,7 +1,7 @@
 // Widgets without the browser engine: they also run under the sanitizers.
 #include "app/error_box.h"
 #include "app/observation_grid.h"
-#include "app/upload_timer.h"
+#include "app/upload_schedule.h"
 #include "base/file_error.h"
 #include "station/load_history.h"
 #include "station/observation_model.h"
@@ -88,6 +88,12 @@ protected:
 TEST_F(GridTest, EveryReloadGoesBackToTheFirstRowInTheSameColumn)
 {
     load(RealisticHistory(2000));
+    grid.scrollToBottom();  // scrolled, no cell chosen
+    ASSERT_GT(topLeftShown().row(), 1980);
+    load(RealisticHistory(2010, 5));
+    EXPECT_EQ(topLeftShown().row(), 0);
+    EXPECT_FALSE(grid.currentIndex().isValid());
+
     grid.scrollToBottom();
     grid.setCurrentIndex(model.index(1990, 3));
     grid.selectionModel()->select(QItemSelection(model.index(1985, 2), model.index(1990, 3)),
@@ -127,6 +133,10 @@ TEST_F(GridTest, CopyGivesTheSelectedBlockAsTabSeparatedLines)
 
     grid.setCurrentIndex(model.index(0, 0));  // one cell, as a click leaves it
     EXPECT_EQ(copied(), u"2004/05/17 \u00E0  14h05 ");
+
+    grid.setCurrentIndex(model.index(1, 1));
+    grid.selectionModel()->clearSelection();  // a current cell alone, as Tab into a fresh grid may leave it
+    EXPECT_EQ(copied(), "1013,2");
 }
 
 // The grid in a window beside a button, as the window sets them, with ten rows.

@@ -1,13 +1,49 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/relay.h"
 #include "test_files.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <QWebEngineView>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace ventorel::test {
+
+// The window's controls, its timer and its relay, found by their object
+// names as a user's tools find them.
+struct WindowParts {
+    QLabel* fileCaptionLabel;
+    QLabel* historyPathLabel;
+    QPushButton* saveCsvButton;
+    QPushButton* directSendButton;
+    QWebEngineView* browserPane;
+    QTableView* observationGrid;
+    QTimer* uploadTimer;
+    Relay* relay;
+};
+
+template <typename T>
+T* FindPart(const QWidget& window, const char* name)
+{
+    T* const part = window.findChild<T*>(QString::fromLatin1(name));
+    if (part == nullptr)
+        throw std::logic_error(std::string("the window has no ") + name);
+    return part;
+}
+
+inline WindowParts PartsOf(const QWidget& window)
+{
+    return {FindPart<QLabel>(window, "fileCaptionLabel"), FindPart<QLabel>(window, "historyPathLabel"),
+            FindPart<QPushButton>(window, "saveCsvButton"),   FindPart<QPushButton>(window, "directSendButton"),
+            FindPart<QWebEngineView>(window, "browserPane"),  FindPart<QTableView>(window, "observationGrid"),
+            FindPart<QTimer>(window, "uploadTimer"),          FindPart<Relay>(window, "relay")};
+}
 
 // The window of a program installed in `program`, with `settings` as its
 // ventorel.ini (none when empty), shown with its upload timer stopped: the
@@ -17,7 +53,7 @@ inline std::unique_ptr<MainWindow> OpenWindowWithoutTimer(const TempFolder& prog
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
     auto window = std::make_unique<MainWindow>(program.path() + "/");
-    window->uploadTimer->stop();
+    PartsOf(*window).uploadTimer->stop();
     window->show();
     return window;
 }
