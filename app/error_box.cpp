@@ -44,10 +44,14 @@ private:
 
 }  // namespace
 
-void ShowErrorBox(QWidget* parent, std::string_view message)
+void RunShowingErrors(QWidget* parent, const std::function<void()>& work)
 {
-    ErrorBox box(parent, message);
-    box.exec();
+    try {
+        work();
+    } catch (const std::exception& error) {
+        ErrorBox box(parent, error.what());
+        box.exec();
+    }
 }
 
 void TickErrorBox::show(std::string_view message)

@@ -2,28 +2,18 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <exception>
+#include <functional>
 #include <string_view>
 
 class QMessageBox;
 
 namespace ventorel {
 
-// The application's error display: a box with the stop icon and one OK
-// button, titled after the executable, that disables the program's windows
+// Runs an event's work; an exception that escapes it ends the work and is
+// shown in the application's error display: a box with the stop icon and one
+// OK button, titled after the executable, that disables the program's windows
 // while it is open and returns once the user confirms.
-void ShowErrorBox(QWidget* parent, std::string_view message);
-
-// Runs an event's work; an exception that escapes it ends the work and is shown.
-template <typename Work>
-void RunShowingErrors(QWidget* parent, Work&& work)
-{
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ShowErrorBox(parent, error.what());
-    }
-}
+void RunShowingErrors(QWidget* parent, const std::function<void()>& work);
 
 // The error display of the upload ticks, which nobody may be there to
 // confirm: the box does not wait, so the ticks go on behind it, and the first

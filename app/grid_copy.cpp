@@ -11,22 +11,6 @@ namespace ventorel {
 
 namespace {
 
-class CopyKeyFilter : public QObject {
-public:
-    explicit CopyKeyFilter(QTableView& grid) : QObject(&grid), grid_(grid) {}
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
-            return false;
-        QGuiApplication::clipboard()->setText(SelectedBlockText(grid_));
-        return true;
-    }
-
-private:
-    QTableView& grid_;
-};
-
 QString LineOf(const QAbstractItemModel& model, int row, int left, int right)
 {
     QStringList cells;
@@ -35,8 +19,9 @@ QString LineOf(const QAbstractItemModel& model, int row, int left, int right)
     return cells.join(u'\t');
 }
 
-}  // namespace
-
+// The selected block as it pastes into a spreadsheet: a line per row, cells
+// separated by tabs, the texts as shown. A single cell is its text alone;
+// with no selection, the current cell's text.
 QString SelectedBlockText(const QTableView& grid)
 {
     const QItemSelection selection = grid.selectionModel()->selection();
@@ -55,6 +40,24 @@ QString SelectedBlockText(const QTableView& grid)
         lines.append(LineOf(*grid.model(), row, left, right));
     return lines.join(u'\n');
 }
+
+class CopyKeyFilter : public QObject {
+public:
+    explicit CopyKeyFilter(QTableView& grid) : QObject(&grid), grid_(grid) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        QGuiApplication::clipboard()->setText(SelectedBlockText(grid_));
+        return true;
+    }
+
+private:
+    QTableView& grid_;
+};
+
+}  // namespace
 
 void CopySelectionAsText(QTableView& grid) { grid.installEventFilter(new CopyKeyFilter(grid)); }
 

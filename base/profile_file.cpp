@@ -8,6 +8,10 @@ namespace ventorel {
 
 namespace {
 
+constexpr std::size_t MaxValueLength = 2047;
+// A settings file is a few lines; what lies beyond this is not read.
+constexpr std::size_t MaxFileBytes = 1 << 20;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view s)

@@ -9,13 +9,10 @@ namespace ventorel {
 // section and key names match without regard to case, white space around
 // names and values is trimmed, lines end in LF or CR LF, lines starting with
 // ";" are comments, the first occurrence of a key in the first matching
-// section wins, and a value is at most 2047 bytes, kept as it is.
+// section wins, and a value is at most 2047 bytes, kept as it is. Only the
+// first MiB of a file is read: a settings file is a few lines.
 class ProfileFile {
 public:
-    static constexpr std::size_t MaxValueLength = 2047;
-    // A settings file is a few lines; what lies beyond this is not read.
-    static constexpr std::size_t MaxFileBytes = 1 << 20;
-
     // A missing file holds no sections: every lookup gives its default.
     // Throws FileError when something is there but is not a regular file or
     // cannot be read.

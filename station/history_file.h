@@ -17,7 +17,9 @@
 //       32      2  uint16   indoor relative humidity
 //       34      2  uint16   outdoor relative humidity
 //
-// Values are in the station's own units and are shown as stored.
+// Values are in the station's own units. The table shows them scaled: the
+// pressure with 21.2 added, the rain as the change since the row before,
+// figures rounded or cut to tenths (station/cell_texts.h).
 
 #include <bit>
 #include <cstddef>
@@ -41,7 +43,7 @@ struct HistoryRecord {
 
 inline constexpr std::size_t HistoryRecordSize = 36;
 
-namespace history_bytes {
+namespace history_file_detail {
 
 inline std::uint32_t U32(const unsigned char* p)
 {
@@ -50,13 +52,13 @@ inline std::uint32_t U32(const unsigned char* p)
 inline std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 inline float F32(const unsigned char* p) { return std::bit_cast<float>(U32(p)); }
 
-}  // namespace history_bytes
+}  // namespace history_file_detail
 
 // The record of the 36 bytes at `bytes`. Inline: the export decodes a
 // million of them in a row.
 inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes)
 {
-    using namespace history_bytes;
+    using namespace history_file_detail;
     HistoryRecord r;
     r.timeStamp = U32(bytes + 4);
     r.pressure = F32(bytes + 8);
@@ -70,7 +72,7 @@ inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes)
     return r;
 }
 
-inline float DecodeRainTotal(const unsigned char* bytes) { return history_bytes::F32(bytes + 20); }
+inline float DecodeRainTotal(const unsigned char* bytes) { return history_file_detail::F32(bytes + 20); }
 
 // Reads every whole record of the file at `path`, in file order: calls
 // `starting(records the file holds now)` once the first record has been read,

@@ -15,27 +15,6 @@
 
 namespace ventorel {
 
-// Bytes that a copy fills: growing it leaves the new bytes as they are, since
-// the copy overwrites them at once.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args)
-    {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
-
 // The grid of Windows-1252 text cells (column, row) that the window shows and
 // the export and uploads read back: 11 columns, the headers in row 0, one
 // history record per row from row 1. Columns 0 and 10 are always empty.
@@ -46,13 +25,6 @@ using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigne
 // is made when it is asked for.
 class ObservationTable {
 public:
-    static constexpr int ColumnCount = 11;
-    static constexpr int InitialRowCount = 5;
-    static constexpr std::array<std::string_view, DataColumnCount> Headers = {
-        "Date", "Pression", "Vitesse Vent", "Direction", "Pluviom\xE9trie",
-        "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure", "Humidit\xE9 exterieure",
-    };
-
     int rowCount() const
     {
         return rows_ > 0 ? static_cast<int>(rows_) + 1 : InitialRowCount;  // a load gives one row at least
@@ -69,9 +41,9 @@ public:
     };
     std::optional<LoadedRow> loadedRow(int row) const
     {
-        const auto index = static_cast<std::size_t>(row - 1);
-        if (row < 1 || index >= rows_)
+        if (row < 1 || static_cast<std::size_t>(row) > rows_)
             return std::nullopt;
+        const auto index = static_cast<std::size_t>(row) - 1;
         return LoadedRow{DecodeHistoryRecord(recordBytes(index)), previousRainTotals_[index]};
     }
 
@@ -87,6 +59,34 @@ public:
     void abandonLoad();
 
 private:
+    static constexpr int ColumnCount = 11;
+    static constexpr int InitialRowCount = 5;
+    static constexpr std::array<std::string_view, DataColumnCount> Headers = {
+        "Date", "Pression", "Vitesse Vent", "Direction", "Pluviom\xE9trie",
+        "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure", "Humidit\xE9 exterieure",
+    };
+
+    // Bytes that a copy fills: growing it leaves the new bytes as they are, since
+    // the copy overwrites them at once.
+    template <typename T>
+    struct UninitializedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitializedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* place) noexcept
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    using HistoryStorage = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
     // A load under way. The file usually holds the rows already shown and a
     // few more: those are compared, not copied, and only rows it overwrites
     // are kept aside, to be put back if it fails.

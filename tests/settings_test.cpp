@@ -118,7 +118,7 @@ TEST_F(StationSettingsTest, GarbageAndHugeFilesGiveValuesOrDefaultsWithoutFailin
     EXPECT_LE(fromGarbage.serverAddress.size(), 2047u);
     EXPECT_TRUE(fromGarbage.historyPath.starts_with(folder.path() + "/"));
 
-    const std::string padding(ProfileFile::MaxFileBytes, ';');
+    const std::string padding(1 << 20, ';');
     EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").serverAddress, "http://a");
     EXPECT_EQ(readWith("[serveur]\nadresse=http://a\n" + padding + "\ncodeimport=late\n").importCode, "")
         << "what lies past the first MiB is not read";

@@ -37,10 +37,11 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(Capacity);
 };
 
-// Ten cells, each at most a header or MaxCellBytes, their semicolons and CR LF.
-constexpr std::size_t MaxLineBytes = 512;
+// A row's nine cells (or headers, which are shorter), the empty tenth, CR LF,
+// and the 8 bytes that a row's writer may write past its end.
+constexpr std::size_t MaxLineBytes = MaxRowBytes + 1 + 2 + 8;
 
-char* WriteCell(char* out, std::string_view text)
+char* WriteField(char* out, std::string_view text)
 {
     out = std::copy(text.begin(), text.end(), out);  // an empty cell may have no data at all
     *out++ = ';';
@@ -54,11 +55,11 @@ char* WriteLineEnd(char* out)
     return out;
 }
 
-// The header row, or a row that no record has filled.
-char* WriteOtherLine(const ObservationTable& table, int row, char* out)
+// The header row, or a row that no record has filled: the table's own texts.
+char* WriteTextLine(const ObservationTable& table, int row, char* out)
 {
     for (int column = 1; column < table.columnCount(); ++column)
-        out = WriteCell(out, table.cell(column, row));
+        out = WriteField(out, table.cell(column, row));
     return WriteLineEnd(out);
 }
 
@@ -73,9 +74,9 @@ void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, i
     for (int row = std::max(firstRow, 0); row < table.rowCount(); ++row) {
         char* const out = writer.reserve(MaxLineBytes);
         if (const auto loaded = table.loadedRow(row))
-            writer.commit(WriteLineEnd(WriteCell(rows.write(out, loaded->record, loaded->previousRainTotal), {})));
+            writer.commit(WriteLineEnd(WriteField(rows.write(out, loaded->record, loaded->previousRainTotal), {})));
         else
-            writer.commit(WriteOtherLine(table, row, out));
+            writer.commit(WriteTextLine(table, row, out));
     }
     writer.flush();
     file.close();

@@ -6,6 +6,16 @@
 
 namespace ventorel {
 
+namespace {
+
+// The button and the save dialog say "_donnees.csv"; the server side has
+// always fetched this spelling, so the two differ on purpose.
+constexpr std::string_view DirectSendFileName = "_donnes.csv";
+
+constexpr std::string_view ImportPagePath = "/import/import.php";
+
+}  // namespace
+
 void SendImportRequest(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings)
 {
     SaveGridAsCsv(table, std::string(DirectSendFileName), 1);

@@ -5,6 +5,12 @@
 
 namespace ventorel {
 
+namespace {
+
+constexpr std::string_view ReadingPagePath = "/import/index.php";
+
+}  // namespace
+
 void SendLatestReading(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings,
                        char decimalSeparator)
 {

@@ -7,11 +7,8 @@ class QWebEngineView;
 
 namespace ventorel {
 
-// The page of the server that receives each new reading.
-inline constexpr std::string_view ReadingPagePath = "/import/index.php";
-
-// Posts the table's newest reading to the server's reading page through the
-// pane, and returns without waiting for the reply.
+// Posts the table's newest reading to the server's reading page
+// ("/import/index.php") through the pane, and returns without waiting for the reply.
 void SendLatestReading(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings,
                        char decimalSeparator);
 

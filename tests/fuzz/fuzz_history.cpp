@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadHistory(table, path, separators);
     } catch (const FileError& error) {
         FUZZ_CHECK(bytes.size() < HistoryRecordSize && error.code() == FileErrorCode::ReadPastEnd);
-        FUZZ_CHECK(table.rowCount() == ObservationTable::InitialRowCount && table.cell(1, 0) == "Date");
+        FUZZ_CHECK(table.rowCount() == 5 && table.cell(1, 0) == "Date");
         return 0;
     }
     FUZZ_CHECK(static_cast<std::size_t>(table.rowCount()) == bytes.size() / HistoryRecordSize + 1);

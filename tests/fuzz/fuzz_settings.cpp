@@ -12,7 +12,7 @@ namespace {
 
 void CheckValue(const std::string& file, const std::string& value, std::string_view defaultValue)
 {
-    FUZZ_CHECK(value.size() <= ProfileFile::MaxValueLength);
+    FUZZ_CHECK(value.size() <= 2047);
     FUZZ_CHECK(value.find('\n') == std::string::npos);
     if (!value.empty() && value != defaultValue) {
         FUZZ_CHECK(file.find(value) != std::string::npos);
