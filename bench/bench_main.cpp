@@ -2,6 +2,7 @@
 // each beside the baseline it is measured against.
 #include "station/load_history.h"
 #include "station/observation_model.h"
+#include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 #include "upload/csv_export.h"
@@ -22,26 +23,19 @@ constexpr RegionalSeparators French{',', '/'};
 // Realistic history files of the project's own generator, written once per run.
 class BenchFiles {
 public:
-    BenchFiles()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ventorel-bench-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp failed");
-    }
-    ~BenchFiles() { std::filesystem::remove_all(folder_); }
-
     std::string history(std::int64_t records)
     {
         auto& path = histories_[records];
         if (path.empty()) {
-            path = folder_ + "/history-" + std::to_string(records) + ".dat";
+            path = folder_.file("history-" + std::to_string(records) + ".dat");
             WriteHistoryFile(path, RealisticHistory(static_cast<std::size_t>(records)));
         }
         return path;
     }
-    std::string output() const { return folder_ + "/out.csv"; }
+    std::string output() const { return folder_.file("out.csv"); }
 
 private:
-    std::string folder_;
+    test::TempFolder folder_;
     std::map<std::int64_t, std::string> histories_;
 };
 

@@ -38,8 +38,7 @@ std::string CellOf(const HistoryRecord& record, int column, char decimal = ',')
 TEST(CellTexts, WorkedExampleRowUnderBothDecimalSeparators)
 {
     using Row = std::vector<std::string>;
-    EXPECT_EQ(RowsOf({ExampleRecord()}, {',', '/'}).front(),
-              (Row{"2004/05/17 \xE0  14h05 ", "1013,2", "3,2", "NNE", "0,3", "21,5", "12,4", "45", "65"}));
+    EXPECT_EQ(RowsOf({ExampleRecord()}, {',', '/'}).front(), Row(test::ExampleCells.begin(), test::ExampleCells.end()));
     EXPECT_EQ(RowsOf({ExampleRecord()}, {'.', '.'}).front(),
               (Row{"2004.05.17 \xE0  14h05 ", "1013.2", "3.2", "NNE", "0.3", "21.5", "12.4", "45", "65"}));
 }

@@ -14,9 +14,8 @@
 namespace ventorel {
 namespace {
 
-const std::string HeaderLine =
-    "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;Temp exterieur;"
-    "Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n";
+const std::string HeaderLine(test::CsvHeaderLine);
+const std::string ExampleLine(test::ExampleCsvLine);
 
 int ErrorCodeOfSaving(const ObservationTable& table, const std::string& path)
 {
@@ -48,8 +47,8 @@ protected:
 TEST_F(CsvExportTest, WritesTheWorkedExampleByteForByte)
 {
     const ObservationTable french = loaded({test::ExampleRecord()});
-    EXPECT_EQ(saved(french, 0), HeaderLine + "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n");
-    EXPECT_EQ(saved(french, 1), "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n");
+    EXPECT_EQ(saved(french, 0), HeaderLine + ExampleLine);
+    EXPECT_EQ(saved(french, 1), ExampleLine);
     const ObservationTable english = loaded({test::ExampleRecord()}, {'.', '/'});
     EXPECT_EQ(saved(english, 1), "2004/05/17 \xE0  14h05 ;1013.2;3.2;NNE;0.3;21.5;12.4;45;65;;\r\n");
 }
@@ -75,7 +74,7 @@ TEST_F(CsvExportTest, ReplacesAnExistingFileAndLeavesOutDroppedRows)
     ObservationTable table = loaded(RealisticHistory(40));
     WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
     LoadHistory(table, folder.file("history.dat"), {',', '/'});
-    EXPECT_EQ(saved(table, 0), HeaderLine + "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n");
+    EXPECT_EQ(saved(table, 0), HeaderLine + ExampleLine);
 }
 
 TEST_F(CsvExportTest, OneLinePerRowAcrossManyBuffers)

@@ -174,9 +174,7 @@ protected:
         ASSERT_TRUE(user.answered()) << "no save dialog opened";
     }
 
-    static constexpr std::string_view Csv = "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;"
-                                            "Temp exterieur;Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n"
-                                            "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n";
+    const std::string Csv = std::string(test::CsvHeaderLine) + std::string(test::ExampleCsvLine);
     QString startFolder;
     std::unique_ptr<MainWindow> window;
 };

@@ -24,8 +24,6 @@ namespace ventorel {
 namespace {
 
 constexpr int Patience = 20000;  // ms; the browser engine's first start is slow
-const std::string ExampleBody = "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013%2C2&t=12%2C4&hu=65&v=3%2C2&di=NNE&pl=0%2C3";
-const std::string ExampleLine = "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n";
 
 class UploadEndToEndTest : public testing::Test {
 protected:
@@ -61,7 +59,7 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     const auto request = server.requests().front();
     EXPECT_EQ(request.path, "/import/index.php");
     EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(request.body, ExampleBody);
+    EXPECT_EQ(request.body, test::ExampleBody);
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     EXPECT_TRUE(parts.uploadTimer->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
@@ -77,7 +75,7 @@ TEST_F(UploadEndToEndTest, DirectSendWritesTheDataRowsThenPostsTheAccessWord)
     QDir::setCurrent(QString::fromStdString(current.path()));
 
     test::PartsOf(*window).directSendButton->click();
-    EXPECT_EQ(test::ReadFileBytes(current.file("_donnes.csv")), ExampleLine);
+    EXPECT_EQ(test::ReadFileBytes(current.file("_donnes.csv")), test::ExampleCsvLine);
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     const auto request = server.requests().back();
     EXPECT_EQ(request.path, "/import/import.php");
@@ -97,7 +95,7 @@ TEST_F(UploadEndToEndTest, DirectSendAfterASaveWritesIntoTheSavedFolder)
         parts.saveCsvButton->click();
     }
     parts.directSendButton->click();
-    EXPECT_EQ(test::ReadFileBytes(chosen.file("_donnes.csv")), ExampleLine);
+    EXPECT_EQ(test::ReadFileBytes(chosen.file("_donnes.csv")), test::ExampleCsvLine);
     ASSERT_TRUE(server.waitForRequests(2, Patience));
     EXPECT_EQ(server.requests().back().body, "code=");
 }
@@ -150,7 +148,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     sinceWritten.start();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     EXPECT_LT(sinceWritten.elapsed(), 2500) << "the next tick posts, about a second later";
-    EXPECT_EQ(server.requests().front().body, ExampleBody);
+    EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }

@@ -103,8 +103,7 @@ protected:
 
 TEST_F(ReadingMessageTest, SendsTheLastRowInTheFixedFieldOrder)
 {
-    EXPECT_EQ(messageFor({test::ExampleRecord()}, {',', '/'}),
-              "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013%2C2&t=12%2C4&hu=65&v=3%2C2&di=NNE&pl=0%2C3");
+    EXPECT_EQ(messageFor({test::ExampleRecord()}, {',', '/'}), test::ExampleBody);
     EXPECT_EQ(messageFor({test::ExampleRecord()}, {'.', '/'}),
               "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013.2&t=12.4&hu=65&v=3.2&di=NNE&pl=0%2C3");
 }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <vector>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -37,8 +36,7 @@ void CheckCsv(const ObservationTable& table)
 {
     const std::string path = fuzz::ScratchFolder() + "out.csv";
     SaveGridAsCsv(table, path, 0);
-    std::ifstream in(path, std::ios::binary);
-    const std::string csv{std::istreambuf_iterator<char>(in), {}};
+    const std::string csv = test::ReadFileBytes(path);
     int lines = 0;
     for (std::size_t start = 0; start < csv.size(); ++lines) {
         const std::size_t end = csv.find("\r\n", start);
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RegionalSeparators separators = Choices[data[0] % Choices.size()];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string path = fuzz::ScratchFolder() + "history.dat";
-    fuzz::WriteBytes(path, bytes);
+    test::WriteFileBytes(path, bytes);
 
     ObservationTable table;
     try {

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        std::pair{"serveur", "codeimport"}, std::pair{"", ""}})
         CheckValue(text, file.value(section, key, "d\xE9" "faut"), "d\xE9" "faut");
 
-    fuzz::WriteBytes(fuzz::ScratchFolder() + "ventorel.ini", text);
+    test::WriteFileBytes(fuzz::ScratchFolder() + "ventorel.ini", text);
     const StationSettings settings = ReadStationSettings(fuzz::ScratchFolder());
     FUZZ_CHECK(settings.historyPath.starts_with(fuzz::ScratchFolder()));
     FUZZ_CHECK(settings.historyPath.find('\\') == std::string::npos);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "support/test_files.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 // A property that fails stops the fuzzer with the input that broke it.
 #define FUZZ_CHECK(condition)                                                              \
@@ -25,23 +24,9 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // removed when it exits.
 inline const std::string& ScratchFolder()
 {
-    struct Folder {
-        std::string path;
-        Folder()
-        {
-            char pattern[] = "/tmp/ventorel-fuzz-XXXXXX";
-            FUZZ_CHECK(::mkdtemp(pattern) != nullptr);
-            path = std::string(pattern) + "/";
-        }
-        ~Folder() { std::filesystem::remove_all(path); }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-inline void WriteBytes(const std::string& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    static const test::TempFolder folder;
+    static const std::string path = folder.path() + "/";
+    return path;
 }
 
 // The bytes FormEncode may write: its 72 unchanged ones, "+" and "%XX".

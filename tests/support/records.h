@@ -2,8 +2,10 @@
 
 #include "station/history_file.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace ventorel::test {
 
@@ -25,6 +27,18 @@ inline HistoryRecord ExampleRecord()
     r.outdoorHumidity = 65;
     return r;
 }
+
+// The example reading's texts with the French separators: its cells, its
+// export line (with the empty tenth column), and its form body.
+inline constexpr std::array<std::string_view, 9> ExampleCells = {
+    "2004/05/17 \xE0  14h05 ", "1013,2", "3,2", "NNE", "0,3", "21,5", "12,4", "45", "65"};
+inline constexpr std::string_view ExampleCsvLine = "2004/05/17 \xE0  14h05 ;1013,2;3,2;NNE;0,3;21,5;12,4;45;65;;\r\n";
+inline constexpr std::string_view ExampleBody =
+    "da=2004%2F05%2F17+%E0++14h05+&he=&pr=1013%2C2&t=12%2C4&hu=65&v=3%2C2&di=NNE&pl=0%2C3";
+
+// The first line of every export that starts with the headers.
+inline constexpr std::string_view CsvHeaderLine = "Date;Pression;Vitesse Vent;Direction;Pluviom\xE9trie;Temp Interieur;"
+                                                  "Temp exterieur;Humidit\xE9 Interieure;Humidit\xE9 exterieure;;\r\n";
 
 inline HistoryRecord WithRain(float total)
 {
