@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Ventorel needs, only those missing.
 #   install-deps.sh          to build and run the program (and its demo)
-#   install-deps.sh --tests  also the test frameworks, clang for the fuzzers
+#   install-deps.sh --tests  also the test frameworks, clang and clang-format,
+#                            and on x86-64 what cross-builds and runs the
+#                            core for 64-bit ARM (Debian's arm64 packages)
 # Works as root or as a user with sudo.
 set -euo pipefail
 
@@ -10,8 +12,16 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user xdotool desktop-file-utils)
+  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xdotool desktop-file-utils)
+  if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    packages+=(g++-aarch64-linux-gnu qemu-user
+               qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64)
+    dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" dpkg --add-architecture arm64
+  fi
 fi
 
 missing=()
@@ -20,8 +30,6 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

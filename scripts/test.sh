@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with every warning an error, and runs every
-# test: the core, widget and window tests (window tests on a virtual display
-# when there is none) and the benchmarks once in a short mode; then the core
-# and widget tests again under AddressSanitizer and UBSan, and each fuzzer for
-# a bounded time (VENTOREL_FUZZ_SECONDS, 15 by default).
+# Installs what is missing, checks the format, builds with every warning an
+# error, and runs every test: the core, widget and window tests (window tests
+# on a virtual display when there is none) and the benchmarks once in a short
+# mode; then the core and widget tests again under AddressSanitizer and UBSan,
+# and each fuzzer for a bounded time (VENTOREL_FUZZ_SECONDS, 15 by default).
+# The whole program is also built with clang, and on x86-64 cross-built for
+# 64-bit ARM, whose core tests run there under qemu-user.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo/scripts/install-deps.sh" --tests
+
+# The house style (.clang-format), before anything is built.
+(cd "$repo" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror)
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
@@ -27,3 +32,20 @@ CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWit
   -DVENTOREL_FUZZ=ON -DVENTOREL_FUZZ_SECONDS="${VENTOREL_FUZZ_SECONDS:-15}"
 cmake --build "$fuzz" -j"$(nproc)" --target fuzz_history fuzz_settings fuzz_form
 (cd "$fuzz" && ctest --output-on-failure -j2 -L fuzz)
+
+# Warning-free with clang as well as GCC: the whole Release build.
+clang_build="$repo/build-clang"
+CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$clang_build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON \
+  -DVENTOREL_TESTS=ON
+cmake --build "$clang_build" -j"$(nproc)"
+
+# 64-bit ARM, where char is unsigned and there is no x87: the core and its
+# tests cross-built and run under qemu-user, and the whole program linked.
+# On an ARM machine the steps above already ran there.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  arm="$repo/build-arm64"
+  cmake -S "$repo" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/aarch64-linux-gnu.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
+  cmake --build "$arm" -j"$(nproc)" --target ventorel ventorel_core_tests
+  (cd "$arm" && ctest --output-on-failure -j2 -L core)
+fi
