@@ -26,16 +26,14 @@ int RunRelay(QApplication& application)
         return 1;
     }
     switch (lock->outcome()) {
-    case ventorel::RelayLock::Outcome::RunningCopyShown:
-        return 0;
+    case ventorel::RelayLock::Outcome::RunningCopyShown: return 0;
     case ventorel::RelayLock::Outcome::RunningCopySilent:
         ventorel::ReportStartFailure(
             QStringLiteral("Le relais tourne d\u00E9j\u00E0 avec les r\u00E9glages de ce dossier, mais ne "
                            "r\u00E9pond pas. Cette copie s'arr\u00EAte pour ne pas envoyer chaque relev\u00E9 "
                            "deux fois."));
         return 1;
-    case ventorel::RelayLock::Outcome::Held:
-        break;
+    case ventorel::RelayLock::Outcome::Held: break;
     }
     ventorel::MainWindow window(QFile::encodeName(programDirectory).toStdString());
     QObject::connect(&*lock, &ventorel::RelayLock::showRequested, &window,

@@ -81,9 +81,9 @@ void MainWindow::placeControls()
     setWindowTitle(QStringLiteral("Form1"));
     setGeometry(ClientArea);
     // The station's font is not on Linux: prefer faces of about its width.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed")});
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
@@ -102,7 +102,6 @@ void MainWindow::placeControls()
         button->setAutoDefault(true);  // Enter presses a focused button, as Space does
     browserPane_->setGeometry(432, 8, 401, 233);
     dockGridToBottom();
-
 }
 
 bool MainWindow::focusNextPrevChild(bool next)

@@ -54,8 +54,8 @@ public:
         if (!option.state.testFlag(QStyle::State_HasFocus))
             return;
         painter->save();
-        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), FrameWidth,
-                             Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), FrameWidth, Qt::SolidLine,
+                             Qt::SquareCap, Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
         painter->restore();

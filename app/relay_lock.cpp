@@ -30,8 +30,8 @@ QString RuntimeFolder()
 
 QString NameFor(const QString& settingsPath)
 {
-    const QByteArray digest = QCryptographicHash::hash(CanonicalSettingsPath(settingsPath).toUtf8(),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(CanonicalSettingsPath(settingsPath).toUtf8(), QCryptographicHash::Sha256);
     return RuntimeFolder() + QStringLiteral("/ventorel-") + QString::fromLatin1(digest.toHex().left(32));
 }
 
@@ -92,8 +92,7 @@ bool RelayLock::askRunningCopy(int patienceMs) const
     if (socket.state() != QLocalSocket::ConnectedState)
         return false;
     while (socket.bytesAvailable() < qint64(sizeof Answer - 1) &&
-           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-    }
+           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {}
     return socket.readAll() == Answer;
 }
 

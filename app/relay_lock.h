@@ -16,9 +16,9 @@ class RelayLock : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        Held,             // this copy is the relay
-        RunningCopyShown, // another copy is, and came to the front
-        RunningCopySilent // another copy holds the lock but did not answer in time
+        Held,              // this copy is the relay
+        RunningCopyShown,  // another copy is, and came to the front
+        RunningCopySilent  // another copy holds the lock but did not answer in time
     };
 
     // Takes the lock, or asks the copy that holds it to come to the front,

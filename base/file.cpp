@@ -26,10 +26,7 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0)
 
 File::File(int descriptor, std::string path) noexcept : descriptor_(descriptor), path_(std::move(path)) {}
 
-File::File(File&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_))
-{
-}
+File::File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
 
 File::~File()
 {

@@ -25,10 +25,7 @@ std::string_view Trim(std::string_view s)
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
-}
+bool SameName(std::string_view a, std::string_view b) { return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower); }
 
 // Calls `onLine` with each trimmed line until it returns true.
 template <typename OnLine>
@@ -50,8 +47,7 @@ ProfileFile ProfileFile::Load(const std::string& path)
     return ProfileFile(ReadFileStart(path, MaxFileBytes).value_or(std::string()));
 }
 
-std::string ProfileFile::value(std::string_view section, std::string_view key,
-                               std::string_view defaultValue) const
+std::string ProfileFile::value(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     bool inSection = false;
     std::string_view found = defaultValue;

@@ -20,8 +20,7 @@ public:
 
     explicit ProfileFile(std::string text) : text_(std::move(text)) {}
 
-    std::string value(std::string_view section, std::string_view key,
-                      std::string_view defaultValue) const;
+    std::string value(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
 private:
     std::string text_;

@@ -136,7 +136,8 @@ void BM_SaveGridAsCsv(benchmark::State& state)
     for (auto _ : state)
         SaveGridAsCsv(table, Files().output(), 0);
     ReportRecords(state, state.range(0));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(Files().output())));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(Files().output())));
 }
 BENCHMARK(BM_SaveGridAsCsv)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 

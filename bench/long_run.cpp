@@ -109,8 +109,8 @@ int LongRun(int ticks, std::size_t records)
     const std::string history = program.file("history.dat");
     ventorel::WriteHistoryFile(history, ventorel::RealisticHistory(records));
     // Ticks are driven here, back to back.
-    const auto window = ventorel::test::OpenWindowWithoutTimer(
-        program, "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
+    const auto window = ventorel::test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
+                                                                            "\nfichier=history.dat\n");
     ventorel::Relay& relay = *ventorel::test::PartsOf(*window).relay;
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
@@ -151,8 +151,8 @@ int LongRun(int ticks, std::size_t records)
             std::printf("tick %d\n", tick);
     }
     const int rows = relay.observations().rowCount();
-    std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records,
-                rows, posts, recovered);
+    std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records, rows,
+                posts, recovered);
     std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "
                 "last %d: %.1f MB (peak %.1f); %+.1f%%\n",
                 Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,

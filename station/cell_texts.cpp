@@ -12,8 +12,7 @@ namespace ventorel {
 namespace {
 
 constexpr std::array<std::string_view, 16> DirectionNames = {
-    "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-    "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO",
+    "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO",
 };
 
 constexpr std::int64_t MaxSoundTenths = 1'000'000'000'000'000;
@@ -46,10 +45,9 @@ double NearestWhole(double value)
 // A single times 10 needs 28 bits: exact in a double, as in extended precision.
 std::optional<std::int64_t> TenthsTowardZero(float value) { return SoundTenths(static_cast<double>(value) * 10); }
 
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
 
 char* WriteTwoDigits(char* out, unsigned value)
 {
@@ -76,7 +74,8 @@ char* WriteWhole(char* out, std::uint64_t value)
         return WriteTwoDigits(out, static_cast<unsigned>(value % 100));
     }
     if (value < 10000)
-        return WriteTwoDigits(WriteTwoDigits(out, static_cast<unsigned>(value / 100)), static_cast<unsigned>(value % 100));
+        return WriteTwoDigits(WriteTwoDigits(out, static_cast<unsigned>(value / 100)),
+                              static_cast<unsigned>(value % 100));
     return std::to_chars(out, out + 20, value).ptr;
 }
 
@@ -84,7 +83,8 @@ char* WriteTenths(char* out, std::int64_t tenths, char decimalSeparator)
 {
     if (tenths < 0)
         *out++ = '-';
-    const std::uint64_t magnitude = tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    const std::uint64_t magnitude =
+        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
     out = WriteWhole(out, magnitude / 10);
     if (const auto digit = magnitude % 10; digit != 0) {
         *out++ = decimalSeparator;

@@ -51,7 +51,7 @@ private:
     };
     static PackedText Packed(std::string_view text);
     static char* WritePacked(char* out, const PackedText& text);
-    static const std::array<PackedText, 1440>& MinuteTexts();  // "14h05 " for each minute of the day
+    static const std::array<PackedText, 1440>& MinuteTexts();   // "14h05 " for each minute of the day
     static const std::array<PackedText, 17>& DirectionTexts();  // the last for a damaged code
 
     // Figures from -1999,9 to 1999,9.

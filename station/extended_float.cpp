@@ -16,10 +16,7 @@ int HighestBit(Uint128 value)
     return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
-Uint128 LowBits(Uint128 value, int count)
-{
-    return count >= 128 ? value : value & ((Uint128(1) << count) - 1);
-}
+Uint128 LowBits(Uint128 value, int count) { return count >= 128 ? value : value & ((Uint128(1) << count) - 1); }
 
 }  // namespace
 
@@ -165,7 +162,10 @@ std::optional<ExtendedFloat::WholeAndRest> ExtendedFloat::split() const
     const Uint128 whole = Uint128(significand_) >> fractionBits;
     const Uint128 rest = LowBits(significand_, fractionBits);
     const Uint128 half = Uint128(1) << (fractionBits - 1);
-    const Rest kind = rest == 0 ? Rest::Zero : rest < half ? Rest::BelowHalf : rest == half ? Rest::Half : Rest::AboveHalf;
+    const Rest kind = rest == 0      ? Rest::Zero
+                      : rest < half  ? Rest::BelowHalf
+                      : rest == half ? Rest::Half
+                                     : Rest::AboveHalf;
     return WholeAndRest{static_cast<std::uint64_t>(whole), kind};
 }
 

@@ -22,10 +22,7 @@ void ObservationModel::reload(const std::string& historyPath, RegionalSeparators
     });
 }
 
-int ObservationModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : table_.rowCount() - 1;
-}
+int ObservationModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rowCount() - 1; }
 
 int ObservationModel::columnCount(const QModelIndex& parent) const
 {

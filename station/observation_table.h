@@ -62,8 +62,15 @@ private:
     static constexpr int ColumnCount = 11;
     static constexpr int InitialRowCount = 5;
     static constexpr std::array<std::string_view, DataColumnCount> Headers = {
-        "Date", "Pression", "Vitesse Vent", "Direction", "Pluviom\xE9trie",
-        "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure", "Humidit\xE9 exterieure",
+        "Date",
+        "Pression",
+        "Vitesse Vent",
+        "Direction",
+        "Pluviom\xE9trie",
+        "Temp Interieur",
+        "Temp exterieur",
+        "Humidit\xE9 Interieure",
+        "Humidit\xE9 exterieure",
     };
 
     // Bytes that a copy fills: growing it leaves the new bytes as they are, since
@@ -94,18 +101,15 @@ private:
         explicit PendingLoad(RegionalSeparators separators) : separators(separators) {}
 
         RegionalSeparators separators;
-        std::size_t stored = 0;   // records of the file so far
-        bool writing = false;     // records now differ from the rows, or go past them
-        double rainTotal = 0;     // after the last record written
+        std::size_t stored = 0;  // records of the file so far
+        bool writing = false;    // records now differ from the rows, or go past them
+        double rainTotal = 0;    // after the last record written
         std::size_t replacedFrom = 0;
         HistoryStorage replacedRecords;
         std::vector<double> replacedPreviousTotals;
     };
 
-    const unsigned char* recordBytes(std::size_t index) const
-    {
-        return records_.data() + index * HistoryRecordSize;
-    }
+    const unsigned char* recordBytes(std::size_t index) const { return records_.data() + index * HistoryRecordSize; }
     // The rain gauge total after the rows before `index`, as loaded.
     double rainTotalBefore(std::size_t index) const
     {

@@ -29,8 +29,7 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
         settings.readError = error.what();
     }
     settings.serverAddress = file.value("serveur", "adresse", "");
-    settings.historyPath =
-        programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
+    settings.historyPath = programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
     settings.importCode = file.value("serveur", "codeimport", "");
     return settings;
 }

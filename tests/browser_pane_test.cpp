@@ -9,8 +9,8 @@
 #include "tools/history_writer.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,11 +76,13 @@ TEST_F(BrowserPaneTest, SaysWhenTheSettingsCannotBeReadAndReadsThemAgainOnceMend
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
     ASSERT_TRUE(waitForTitle(*window, u"Acc\u00E8s au fichier refus\u00E9"_qs));
-    EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).contains(u"le fichier des r\u00E9glages ne peut pas \u00EAtre lu"));
+    EXPECT_TRUE(
+        test::PlainTextOf(*parts.browserPane).contains(u"le fichier des r\u00E9glages ne peut pas \u00EAtre lu"));
 
     test::DemoServer server;
     std::filesystem::remove(program.file("ventorel.ini"));
-    test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + server.address() + "\nfichier=station.dat\n");
+    test::WriteFileBytes(program.file("ventorel.ini"),
+                         "[serveur]\nadresse=" + server.address() + "\nfichier=station.dat\n");
     WriteHistoryFile(program.file("station.dat"), {test::ExampleRecord()});
     parts.relay->tick();
     EXPECT_TRUE(server.waitForRequests(1, Patience));
@@ -117,8 +119,8 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
     const QWebEngineView& pane = *parts.browserPane;
-    EXPECT_EQ(offered, (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy),
-                                         pane.pageAction(QWebEnginePage::SelectAll)}));
+    EXPECT_EQ(offered,
+              (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy), pane.pageAction(QWebEnginePage::SelectAll)}));
     QStringList texts;
     for (const QAction* action : offered)
         texts.append(action->text());

@@ -14,8 +14,7 @@ namespace {
 using test::ExampleRecord;
 
 // The nine cells of each record loaded in one go, oldest first.
-std::vector<std::vector<std::string>> RowsOf(const std::vector<HistoryRecord>& records,
-                                             RegionalSeparators separators)
+std::vector<std::vector<std::string>> RowsOf(const std::vector<HistoryRecord>& records, RegionalSeparators separators)
 {
     const test::TempFolder folder;
     WriteHistoryFile(folder.file("history.dat"), records);
@@ -70,7 +69,8 @@ TEST(CellTexts, ScaledFiguresFollowTheExtendedPrecisionRules)
         {"wind just above 3.2 stays", with([](auto& x) { x.windSpeed = 3.2f; }), 3, "3,2", "3.2"},
         {"humidity 0", with([](auto& x) { x.indoorHumidity = 0; }), 8, "0", "0"},
         {"humidity 65535", with([](auto& x) { x.outdoorHumidity = 65535; }), 9, "65535", "65535"},
-        {"large sound figure", with([](auto& x) { x.windSpeed = 99999990000000.0f; }), 3, "99999991988224", "99999991988224"},
+        {"large sound figure", with([](auto& x) { x.windSpeed = 99999990000000.0f; }), 3, "99999991988224",
+         "99999991988224"},
         {"figure beyond 10^15 tenths", with([](auto& x) { x.windSpeed = 1e14f; }), 3, "?", "?"},
     };
     for (const Case& c : cases) {
@@ -84,8 +84,8 @@ TEST(CellTexts, PressureTiesAreDecidedInExtendedPrecision)
 {
     // p + 21.2 lands on a half tenth only in extended precision; the half goes to the even tenth.
     const std::pair<float, std::string> cases[] = {
-        {1000.75f, "1022"},   {1000.25f, "1021,4"}, {900.25f, "921,4"},  {900.75f, "922"},
-        {1013.25f, "1034,4"}, {-21.25f, "0"},       {992.1f, "1013,3"},  {991.8f, "1013"},
+        {1000.75f, "1022"},   {1000.25f, "1021,4"}, {900.25f, "921,4"}, {900.75f, "922"},
+        {1013.25f, "1034,4"}, {-21.25f, "0"},       {992.1f, "1013,3"}, {991.8f, "1013"},
     };
     for (const auto& [pressure, text] : cases) {
         HistoryRecord record = ExampleRecord();
@@ -97,9 +97,9 @@ TEST(CellTexts, PressureTiesAreDecidedInExtendedPrecision)
 TEST(CellTexts, TenthsAreWrittenInTheirShortestPlainForm)
 {
     const std::pair<float, std::string> cases[] = {
-        {0.5f, "0,5"},     {-0.3f, "-0,3"},       {0.0f, "0"},         {-13.0f, "-13"},     {12.4f, "12,4"},
-        {101.3f, "101,3"}, {1013.2f, "1013,2"},   {1013.0f, "1013"},   {10132.1f, "10132,1"},
-        {-9999.9f, "-9999,9"}, {123456.7f, "123456,7"},
+        {0.5f, "0,5"},           {-0.3f, "-0,3"},     {0.0f, "0"},       {-13.0f, "-13"},       {12.4f, "12,4"},
+        {101.3f, "101,3"},       {1013.2f, "1013,2"}, {1013.0f, "1013"}, {10132.1f, "10132,1"}, {-9999.9f, "-9999,9"},
+        {123456.7f, "123456,7"},
     };
     for (const auto& [temperature, text] : cases) {
         HistoryRecord record = ExampleRecord();

@@ -103,7 +103,8 @@ TEST_F(CsvExportTest, RefusesAReadOnlyFileToOrdinaryUsers)
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
     test::WriteFileBytes(folder.file("read-only.csv"), "kept");
     ASSERT_EQ(::chmod(folder.file("read-only.csv").c_str(), 0444), 0);
-    const auto code = test::ExitCodeAsUnprivilegedUser([&] { return ErrorCodeOfSaving(table, folder.file("read-only.csv")); });
+    const auto code =
+        test::ExitCodeAsUnprivilegedUser([&] { return ErrorCodeOfSaving(table, folder.file("read-only.csv")); });
     if (!code)
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(*code, 5);

@@ -31,9 +31,9 @@ ExtendedFloat FromHardware(long double value)
 {
     // A NaN of either sign: the x87's own NaN is negative, a float's may be either.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const bool same = std::isnan(hardware) ? emulated == ExtendedFloat::FromDouble(nan) ||
-                                                 emulated == ExtendedFloat::FromDouble(-nan)
-                                           : emulated == FromHardware(hardware);
+    const bool same = std::isnan(hardware)
+                          ? emulated == ExtendedFloat::FromDouble(nan) || emulated == ExtendedFloat::FromDouble(-nan)
+                          : emulated == FromHardware(hardware);
     if (same)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << "the emulation differs from the hardware's " << hardware;
@@ -41,11 +41,23 @@ ExtendedFloat FromHardware(long double value)
 
 std::vector<float> AdversarialFloats()
 {
-    std::vector<float> values = {0.0f, -0.0f, 0.7f, 12.7f, 992.1f, 1000.75f, 20.25f, 20.75f, -0.25f,
-                                 std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
-                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
-                                 -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
-                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 0.7f,
+                                 12.7f,
+                                 992.1f,
+                                 1000.75f,
+                                 20.25f,
+                                 20.75f,
+                                 -0.25f,
+                                 std::numeric_limits<float>::denorm_min(),
+                                 -std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::max(),
+                                 -std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
     // Every tenth from -100 to 2000, exact and the floats just around it, and quarter ties.
     for (int tenths = -1000; tenths <= 20000; ++tenths) {
         const float near = static_cast<float>(tenths) / 10;
@@ -93,8 +105,9 @@ TEST(ExtendedFloat, WholeNumbersAreTheX87sToTheBit)
     std::mt19937_64 random(11);
     for (int i = 0; i < 2'000'000; ++i) {
         // Quarters, halves and random bits around every magnitude.
-        const long double hardware = i % 2 == 0 ? std::ldexp(static_cast<long double>(static_cast<std::int64_t>(random())), -(i % 70))
-                                                : static_cast<long double>(static_cast<std::int64_t>(random() % 4001) - 2000) / 4;
+        const long double hardware =
+            i % 2 == 0 ? std::ldexp(static_cast<long double>(static_cast<std::int64_t>(random())), -(i % 70))
+                       : static_cast<long double>(static_cast<std::int64_t>(random() % 4001) - 2000) / 4;
         const ExtendedFloat parts = FromHardware(hardware);
         const long double rounded = std::nearbyint(hardware), truncated = std::trunc(hardware);
         const auto expected = [&](long double whole) {
@@ -109,7 +122,8 @@ TEST(ExtendedFloat, PreviousRainTotalIsTheX87sToTheBit)
 {
     // The x87 divides the tenths by 10 in extended precision and stores a double.
     const auto x87 = [](float total) {
-        return static_cast<double>(static_cast<long double>(static_cast<std::int64_t>(static_cast<double>(total) * 10)) / 10);
+        return static_cast<double>(
+            static_cast<long double>(static_cast<std::int64_t>(static_cast<double>(total) * 10)) / 10);
     };
     for (const float total : AdversarialFloats()) {
         if (!(std::fabs(static_cast<double>(total) * 10) < 1e15))
@@ -119,15 +133,17 @@ TEST(ExtendedFloat, PreviousRainTotalIsTheX87sToTheBit)
     std::mt19937_64 random(3);
     for (int i = 0; i < 2'000'000; ++i) {
         const auto tenths = static_cast<std::int64_t>(random() % 1'000'000'000'000'000) * (i % 2 ? -1 : 1);
-        ASSERT_EQ(static_cast<double>(tenths) / 10, static_cast<double>(static_cast<long double>(tenths) / 10)) << tenths;
+        ASSERT_EQ(static_cast<double>(tenths) / 10, static_cast<double>(static_cast<long double>(tenths) / 10))
+            << tenths;
     }
 }
 
 TEST(ExtendedFloat, DifferencesOfDoublesAreTheX87sToTheBit)
 {
     std::mt19937_64 random(5);
-    const double specials[] = {0.0, -0.0, 0.15, 0.25, 0.3, 1e-300, 5e-324, DBL_MAX, -DBL_MAX, HUGE_VAL, -HUGE_VAL,
-                               std::numeric_limits<double>::quiet_NaN()};
+    const double specials[] = {0.0,      -0.0,     0.15,      0.25,
+                               0.3,      1e-300,   5e-324,    DBL_MAX,
+                               -DBL_MAX, HUGE_VAL, -HUGE_VAL, std::numeric_limits<double>::quiet_NaN()};
     for (const double a : specials) {
         for (const double b : specials)
             ASSERT_TRUE(SameBits(ExtendedFloat::FromDouble(a) - ExtendedFloat::FromDouble(b),
@@ -147,8 +163,15 @@ TEST(ExtendedFloat, DifferencesOfDoublesAreTheX87sToTheBit)
 TEST(ExtendedFloat, HundredthsAreExactOnTheBinaryValue)
 {
     const std::pair<double, std::optional<std::uint64_t>> cases[] = {
-        {0.25, 25}, {0.15, 14}, {-0.35, 34}, {12.0, 1200}, {0.0, 0}, {1e-30, 0},
-        {99999999999999.99, 9999999999999998}, {1e15, std::nullopt}, {HUGE_VAL, std::nullopt},
+        {0.25, 25},
+        {0.15, 14},
+        {-0.35, 34},
+        {12.0, 1200},
+        {0.0, 0},
+        {1e-30, 0},
+        {99999999999999.99, 9999999999999998},
+        {1e15, std::nullopt},
+        {HUGE_VAL, std::nullopt},
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
     for (const auto& [value, hundredths] : cases)

@@ -35,7 +35,10 @@ protected:
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
-    static int shownRows(const MainWindow& window) { return test::PartsOf(window).observationGrid->model()->rowCount(); }
+    static int shownRows(const MainWindow& window)
+    {
+        return test::PartsOf(window).observationGrid->model()->rowCount();
+    }
 
     test::TempFolder program;
 };

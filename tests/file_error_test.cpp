@@ -33,14 +33,12 @@ TEST(FileError, MapsEveryErrnoOfAFileOperationToOneNumbering)
     const std::string inFolder = folder.file("x");
     const std::string inMissingFolder = folder.file("missing/x");
     const std::tuple<int, std::string, int> cases[] = {
-        {ENOENT, inFolder, 2},       {ENOENT, inMissingFolder, 3}, {ENOENT, "relative", 2},
-        {ENOTDIR, inFolder, 3},      {ENAMETOOLONG, inFolder, 3},  {ELOOP, inFolder, 3},
-        {EMFILE, inFolder, 4},       {ENFILE, inFolder, 4},        {EACCES, inFolder, 5},
-        {EPERM, inFolder, 5},        {EROFS, inFolder, 5},         {EISDIR, inFolder, 5},
-        {ENXIO, inFolder, 5},        {ENODEV, inFolder, 5},        {ENOMEM, inFolder, 8},
-        {ETXTBSY, inFolder, 32},     {EBUSY, inFolder, 32},        {EWOULDBLOCK, inFolder, 32},
-        {ENOSPC, inFolder, 112},     {EDQUOT, inFolder, 112},      {EFBIG, inFolder, 112},
-        {EIO, inFolder, 1117},       {EPIPE, inFolder, 1117},      {EOVERFLOW, inFolder, 1117},
+        {ENOENT, inFolder, 2},       {ENOENT, inMissingFolder, 3}, {ENOENT, "relative", 2}, {ENOTDIR, inFolder, 3},
+        {ENAMETOOLONG, inFolder, 3}, {ELOOP, inFolder, 3},         {EMFILE, inFolder, 4},   {ENFILE, inFolder, 4},
+        {EACCES, inFolder, 5},       {EPERM, inFolder, 5},         {EROFS, inFolder, 5},    {EISDIR, inFolder, 5},
+        {ENXIO, inFolder, 5},        {ENODEV, inFolder, 5},        {ENOMEM, inFolder, 8},   {ETXTBSY, inFolder, 32},
+        {EBUSY, inFolder, 32},       {EWOULDBLOCK, inFolder, 32},  {ENOSPC, inFolder, 112}, {EDQUOT, inFolder, 112},
+        {EFBIG, inFolder, 112},      {EIO, inFolder, 1117},        {EPIPE, inFolder, 1117}, {EOVERFLOW, inFolder, 1117},
         {EINVAL, inFolder, 1117},    {EXDEV, inFolder, 1117},      {0, inFolder, 1117},
     };
     for (const auto& [error, path, code] : cases) {

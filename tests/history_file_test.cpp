@@ -52,18 +52,17 @@ bool SameRecord(const HistoryRecord& a, const HistoryRecord& b)
 
 TEST(HistoryFile, DecodesEveryFieldAtItsOffset)
 {
-    const std::string bytes(
-        "\xFF\xFF\xFF\xFF"   // never looked at
-        "\x01\x02\x03\x04"   // time stamp 0x04030201
-        "\x00\x00\x80\x3F"   // pressure 1.0
-        "\x00\x00\x00\x40"   // wind 2.0
-        "\xFE\xFF\xFF\xFF"   // direction -2
-        "\x00\x00\x40\x40"   // rain 3.0
-        "\x00\x00\x80\x40"   // indoor 4.0
-        "\x00\x00\x80\xC0"   // outdoor -4.0
-        "\x34\x12"           // indoor humidity 0x1234
-        "\xFF\xFF",          // outdoor humidity 65535
-        36);
+    const std::string bytes("\xFF\xFF\xFF\xFF"  // never looked at
+                            "\x01\x02\x03\x04"  // time stamp 0x04030201
+                            "\x00\x00\x80\x3F"  // pressure 1.0
+                            "\x00\x00\x00\x40"  // wind 2.0
+                            "\xFE\xFF\xFF\xFF"  // direction -2
+                            "\x00\x00\x40\x40"  // rain 3.0
+                            "\x00\x00\x80\x40"  // indoor 4.0
+                            "\x00\x00\x80\xC0"  // outdoor -4.0
+                            "\x34\x12"          // indoor humidity 0x1234
+                            "\xFF\xFF",         // outdoor humidity 65535
+                            36);
     const HistoryRecord r = DecodeHistoryRecord(reinterpret_cast<const unsigned char*>(bytes.data()));
     EXPECT_EQ(r.timeStamp, 0x04030201u);
     EXPECT_EQ(r.pressure, 1.0f);
@@ -150,9 +149,8 @@ TEST(HistoryFile, ReadsAReadOnlyFileAndRefusesAnUnreadableOneToOrdinaryUsers)
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
 
-    const auto codes = test::ExitCodeAsUnprivilegedUser([&] {
-        return ErrorCodeOfReading(readOnly) * 10 + ErrorCodeOfReading(unreadable);
-    });
+    const auto codes = test::ExitCodeAsUnprivilegedUser(
+        [&] { return ErrorCodeOfReading(readOnly) * 10 + ErrorCodeOfReading(unreadable); });
     if (!codes)
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(*codes, 0 * 10 + 5);

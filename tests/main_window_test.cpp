@@ -1,8 +1,8 @@
 #include "app/browser_engine.h"
 #include "app/main_window.h"
 #include "base/file_error.h"
-#include "station/load_history.h"
 #include "base/windows1252.h"
+#include "station/load_history.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
@@ -44,10 +44,9 @@ TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
         QWidget* widget;
         QRect geometry;
     };
-    for (const auto& [widget, geometry] : {Control{parts.saveCsvButton, {136, 40, 233, 25}},
-                                           Control{parts.directSendButton, {128, 80, 241, 25}},
-                                           Control{parts.browserPane, {432, 8, 401, 233}},
-                                           Control{parts.observationGrid, {0, 248, 896, 218}}}) {
+    for (const auto& [widget, geometry] :
+         {Control{parts.saveCsvButton, {136, 40, 233, 25}}, Control{parts.directSendButton, {128, 80, 241, 25}},
+          Control{parts.browserPane, {432, 8, 401, 233}}, Control{parts.observationGrid, {0, 248, 896, 218}}}) {
         EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
     }
     for (const QLabel* label : {parts.fileCaptionLabel, parts.historyPathLabel}) {
@@ -96,9 +95,9 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
         QWidget* lands;
     };
     const Step steps[] = {
-        {Qt::NoModifier, parts.saveCsvButton},   {Qt::NoModifier, parts.directSendButton},
-        {Qt::NoModifier, parts.browserPane},     {Qt::NoModifier, parts.observationGrid},
-        {Qt::ShiftModifier, parts.browserPane},  {Qt::ShiftModifier, parts.directSendButton},
+        {Qt::NoModifier, parts.saveCsvButton},    {Qt::NoModifier, parts.directSendButton},
+        {Qt::NoModifier, parts.browserPane},      {Qt::NoModifier, parts.observationGrid},
+        {Qt::ShiftModifier, parts.browserPane},   {Qt::ShiftModifier, parts.directSendButton},
         {Qt::ShiftModifier, parts.saveCsvButton}, {Qt::ShiftModifier, parts.observationGrid},
     };
     for (const Step& step : steps) {
@@ -115,7 +114,8 @@ TEST_F(MainWindowTest, HistoryPathLabelShowsThePathAsItIs)
     EXPECT_EQ(test::PartsOf(*startWith("")).historyPathLabel->text().toStdString(), folder.path() + "/history.dat");
     const auto window = startWith("[serveur]\nfichier=Relev\xC3\xA9s & co\\station.dat\n");
     const test::WindowParts parts = test::PartsOf(*window);
-    EXPECT_EQ(parts.historyPathLabel->text(), QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
+    EXPECT_EQ(parts.historyPathLabel->text(),
+              QString::fromStdString(folder.path() + "/Relev\xC3\xA9s & co/station.dat"));
     EXPECT_EQ(parts.historyPathLabel->textFormat(), Qt::PlainText);
 }
 

@@ -53,9 +53,17 @@ TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
     ObservationTable table;
     LoadHistory(table, historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
     ASSERT_EQ(table.rowCount(), 3);
-    const std::vector<std::string> headers{"", "Date", "Pression", "Vitesse Vent", "Direction", "Pluviom\xE9trie",
-                                           "Temp Interieur", "Temp exterieur", "Humidit\xE9 Interieure",
-                                           "Humidit\xE9 exterieure", ""};
+    const std::vector<std::string> headers{"",
+                                           "Date",
+                                           "Pression",
+                                           "Vitesse Vent",
+                                           "Direction",
+                                           "Pluviom\xE9trie",
+                                           "Temp Interieur",
+                                           "Temp exterieur",
+                                           "Humidit\xE9 Interieure",
+                                           "Humidit\xE9 exterieure",
+                                           ""};
     for (int column = 0; column < 11; ++column)
         EXPECT_EQ(table.cell(column, 0), headers[static_cast<std::size_t>(column)]);
     EXPECT_EQ(table.cell(1, 1), "2004/05/17 \xE0  14h05 ");
@@ -83,7 +91,8 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
     ObservationTable table;
     LoadHistory(table, historyWith({test::ExampleRecord()}), French);
     test::WriteFileBytes(folder.file("empty.dat"), "");
-    for (const auto& [path, code] : {std::pair{folder.file("missing.dat"), 2}, std::pair{folder.file("empty.dat"), 100}}) {
+    for (const auto& [path, code] :
+         {std::pair{folder.file("missing.dat"), 2}, std::pair{folder.file("empty.dat"), 100}}) {
         try {
             LoadHistory(table, path, French);
             ADD_FAILURE() << "no error for " << path;

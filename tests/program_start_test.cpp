@@ -139,7 +139,8 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
     ASSERT_TRUE(terminalOf(QStringLiteral("js=true"), Patience).contains("js:")) << "asked for, the console shows";
     const QString quiet = terminalOf({}, static_cast<int>(clock.elapsed()) + 2000);
     for (const QString& line : quiet.split(u'\n', Qt::SkipEmptyParts))
-        EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.") << "only the engine's word that root turned its sandbox off";
+        EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.")
+            << "only the engine's word that root turned its sandbox off";
 }
 
 }  // namespace

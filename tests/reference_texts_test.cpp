@@ -33,9 +33,21 @@ constexpr RegionalSeparators Locales[] = {{'.', '/'}, {',', '/'}, {',', '.'}};  
 // Records no station writes: every figure damaged or at an edge, and random bits.
 std::vector<HistoryRecord> AdversarialRecords()
 {
-    const float specials[] = {0.0f, -0.0f, 0.7f, 12.7f, 1000.75f, 900.25f, -21.25f, 20.25f, -0.25f, 1e14f, 1e15f,
-                              std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
-                              -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              0.7f,
+                              12.7f,
+                              1000.75f,
+                              900.25f,
+                              -21.25f,
+                              20.25f,
+                              -0.25f,
+                              1e14f,
+                              1e15f,
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::max(),
+                              -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN()};
     std::vector<HistoryRecord> records;
     for (std::size_t i = 0; i < std::size(specials); ++i) {
@@ -73,10 +85,12 @@ std::vector<HistoryRecord> AdversarialRecords()
 // The history files of the tests and of the fuzzers' seeds, as records.
 std::vector<std::pair<std::string, std::vector<HistoryRecord>>> HistoryFiles()
 {
-    std::vector<std::pair<std::string, std::vector<HistoryRecord>>> files = {
-        {"realistic", RealisticHistory(20000)}, {"adversarial", AdversarialRecords()}};
-    for (const auto& seed : std::filesystem::directory_iterator(VENTOREL_SOURCE_DIR "/tests/fuzz/corpus/fuzz_history")) {
-        const std::string bytes = test::ReadFileBytes(seed.path().string()).substr(1);  // the first byte picks the locale
+    std::vector<std::pair<std::string, std::vector<HistoryRecord>>> files = {{"realistic", RealisticHistory(20000)},
+                                                                             {"adversarial", AdversarialRecords()}};
+    for (const auto& seed :
+         std::filesystem::directory_iterator(VENTOREL_SOURCE_DIR "/tests/fuzz/corpus/fuzz_history")) {
+        const std::string bytes =
+            test::ReadFileBytes(seed.path().string()).substr(1);  // the first byte picks the locale
         std::vector<HistoryRecord> records;
         for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
             records.push_back(DecodeHistoryRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
@@ -127,7 +141,8 @@ TEST(ReferenceTexts, EveryCellLineAndBodyIsTheReferences)
             std::string expectedCsv;
             for (int row = 1; row < table.rowCount(); ++row) {
                 for (int column = 1; column <= 9; ++column) {
-                    const std::string& cell = expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+                    const std::string& cell =
+                        expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
                     ASSERT_EQ(table.cell(column, row), cell) << "row " << row << ", column " << column;
                     expectedCsv += cell + ';';
                 }

@@ -33,8 +33,8 @@ protected:
     std::unique_ptr<MainWindow> start(const std::string& importCode = "")
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\r\nadresse=" + server.address() +
-                                                               "\r\nfichier=history.dat\r\ncodeimport=" +
-                                                               importCode + "\r\n");
+                                                               "\r\nfichier=history.dat\r\ncodeimport=" + importCode +
+                                                               "\r\n");
         auto window = std::make_unique<MainWindow>(program.path() + "/");
         window->show();
         return window;
@@ -91,7 +91,8 @@ TEST_F(UploadEndToEndTest, DirectSendAfterASaveWritesIntoTheSavedFolder)
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     test::TempFolder chosen;
     {
-        const test::FileDialogUser user(test::FileDialogUser::Choose(QString::fromStdString(chosen.file("releves.csv"))));
+        const test::FileDialogUser user(
+            test::FileDialogUser::Choose(QString::fromStdString(chosen.file("releves.csv"))));
         parts.saveCsvButton->click();
     }
     parts.directSendButton->click();

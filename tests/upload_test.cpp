@@ -3,8 +3,8 @@
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
-#include "upload/form_encoding.h"
 #include "upload/cell_numbers.h"
+#include "upload/form_encoding.h"
 #include "upload/reading_message.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +61,14 @@ TEST(CellToNumber, ReadsTheLongestLeadingNumber)
         double value;
     };
     const Case cases[] = {
-        {"12", ',', 12},        {"0.3", ',', 0.3},     {"0,3", ',', 0.3},      {"-0,3", ',', -0.3},
-        {"12,7", ',', 12.7},    {"-1,5", ',', -1.5},   {"0,3", '.', 0},        {"0.3 ", '.', 0.3},
-        {".5", '.', 0.5},       {"5.", '.', 5},        {",5", ',', 0.5},       {"1E2", '.', 100},
-        {"1e-1x", '.', 0.1},    {"2e", '.', 2},        {"2e+", '.', 2},        {"+4", '.', 4},
-        {"  7", '.', 7},        {"", '.', 0},          {"-", '.', 0},          {".", '.', 0},
-        {"Pluviom\xE9trie", ',', 0}, {"?", ',', 0},    {"3,2,1", ',', 3.2},    {"0.25", ',', 0.25},
+        {"12", ',', 12},     {"0.3", ',', 0.3},   {"0,3", ',', 0.3},
+        {"-0,3", ',', -0.3}, {"12,7", ',', 12.7}, {"-1,5", ',', -1.5},
+        {"0,3", '.', 0},     {"0.3 ", '.', 0.3},  {".5", '.', 0.5},
+        {"5.", '.', 5},      {",5", ',', 0.5},    {"1E2", '.', 100},
+        {"1e-1x", '.', 0.1}, {"2e", '.', 2},      {"2e+", '.', 2},
+        {"+4", '.', 4},      {"  7", '.', 7},     {"", '.', 0},
+        {"-", '.', 0},       {".", '.', 0},       {"Pluviom\xE9trie", ',', 0},
+        {"?", ',', 0},       {"3,2,1", ',', 3.2}, {"0.25", ',', 0.25},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(CellToNumber(c.text, c.separator), c.value) << '"' << c.text << "\" with " << c.separator;
@@ -78,10 +80,24 @@ TEST(CellToNumber, ReadsTheLongestLeadingNumber)
 TEST(OneDecimalText, RoundsHalfAwayFromZeroOnTheExactBinaryValue)
 {
     const std::pair<double, std::string> cases[] = {
-        {0.25, "0.3"},   {0.15, "0.1"},   {0.35, "0.3"},  {0.375, "0.4"}, {0, "0.0"},
-        {-0.25, "0.3"},  {12, "12.0"},    {0.3, "0.3"},   {0.05, "0.1"},  {0.04999, "0.0"},
-        {9.95, "9.9"},   {9.96, "10.0"},  {0.75, "0.8"},  {1e-30, "0.0"}, {123456.75, "123456.8"},
-        {std::numeric_limits<double>::quiet_NaN(), "?"}, {1e20, "?"}, {HUGE_VAL, "?"},
+        {0.25, "0.3"},
+        {0.15, "0.1"},
+        {0.35, "0.3"},
+        {0.375, "0.4"},
+        {0, "0.0"},
+        {-0.25, "0.3"},
+        {12, "12.0"},
+        {0.3, "0.3"},
+        {0.05, "0.1"},
+        {0.04999, "0.0"},
+        {9.95, "9.9"},
+        {9.96, "10.0"},
+        {0.75, "0.8"},
+        {1e-30, "0.0"},
+        {123456.75, "123456.8"},
+        {std::numeric_limits<double>::quiet_NaN(), "?"},
+        {1e20, "?"},
+        {HUGE_VAL, "?"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(OneDecimalText(ExtendedFloat::FromDouble(value)), text) << value;
@@ -116,11 +132,8 @@ TEST_F(ReadingMessageTest, RainFigureIsTheChangeBetweenTheLastTwoRainCells)
     };
     // Rain cells: 0,5 then 0,2 | equal | 1 then 0,2 | 12,6 then 0 then 0
     const Case cases[] = {
-        {{0.5f, 0.75f}, "0%2C3"},
-        {{0.3f, 0.6f}, "0%2C0"},
-        {{1.0f, 1.2f}, "0%2C8"},
-        {{12.6f, 12.6f, 12.6f}, "0%2C0"},
-        {{12.6f, 12.6f}, "12%2C6"},
+        {{0.5f, 0.75f}, "0%2C3"},         {{0.3f, 0.6f}, "0%2C0"},    {{1.0f, 1.2f}, "0%2C8"},
+        {{12.6f, 12.6f, 12.6f}, "0%2C0"}, {{12.6f, 12.6f}, "12%2C6"},
     };
     for (const auto& separators : {RegionalSeparators{',', '/'}, RegionalSeparators{'.', '/'}}) {
         for (const Case& c : cases) {

@@ -7,16 +7,16 @@
 #include "station/observation_model.h"
 #include "support/error_box_watcher.h"
 #include "support/records.h"
-#include "support/window_focus.h"
 #include "support/test_files.h"
+#include "support/window_focus.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>

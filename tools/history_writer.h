@@ -12,7 +12,6 @@ std::string HistoryBytes(const std::vector<HistoryRecord>& records);
 
 // Writes (or, with `append`, adds) the records to a history file; throws
 // std::runtime_error when the file cannot be written.
-void WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records,
-                      bool append = false);
+void WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records, bool append = false);
 
 }  // namespace ventorel

@@ -25,8 +25,8 @@ std::string BuildReadingMessage(const ObservationTable& table, char decimalSepar
     const double rainBefore = CellToNumber(table.cell(5, last - 1), decimalSeparator);
     // In extended precision, as the station software computed it.
     const ExtendedFloat change = ExtendedFloat::FromDouble(lastRain) - ExtendedFloat::FromDouble(rainBefore);
-    return "da=" + field(1) + "&he=" + "&pr=" + field(2) + "&t=" + field(7) + "&hu=" + field(9) +
-           "&v=" + field(3) + "&di=" + field(4) + "&pl=" + FormEncode(DotsToCommas(OneDecimalText(change)));
+    return "da=" + field(1) + "&he=" + "&pr=" + field(2) + "&t=" + field(7) + "&hu=" + field(9) + "&v=" + field(3) +
+           "&di=" + field(4) + "&pl=" + FormEncode(DotsToCommas(OneDecimalText(change)));
 }
 
 }  // namespace ventorel

@@ -1,7 +1,7 @@
 // Arbitrary bytes through FormEncode, CellToNumber and the rain figure text.
 #include "fuzz_support.h"
-#include "upload/form_encoding.h"
 #include "upload/cell_numbers.h"
+#include "upload/form_encoding.h"
 #include "upload/reading_message.h"
 
 #include <cmath>

@@ -3,15 +3,15 @@
 #include "base/file_error.h"
 #include "fuzz_support.h"
 #include "station/load_history.h"
-#include "upload/csv_export.h"
 #include "support/reference_cell_texts.h"
+#include "upload/csv_export.h"
 #include "upload/reading_message.h"
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace ventorel;
 
@@ -28,7 +28,8 @@ void CheckCells(const ObservationTable& table, const std::string& bytes, Regiona
     for (int row = 1; row < table.rowCount(); ++row) {
         FUZZ_CHECK(table.cell(0, row).empty() && table.cell(10, row).empty());
         for (int column = 1; column <= 9; ++column)
-            FUZZ_CHECK(table.cell(column, row) == expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
+            FUZZ_CHECK(table.cell(column, row) ==
+                       expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
     }
 }
 

@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ProfileFile file(text);
     for (const auto& [section, key] : {std::pair{"serveur", "adresse"}, std::pair{"SERVEUR", "Fichier"},
                                        std::pair{"serveur", "codeimport"}, std::pair{"", ""}})
-        CheckValue(text, file.value(section, key, "d\xE9" "faut"), "d\xE9" "faut");
+        CheckValue(text,
+                   file.value(section, key,
+                              "d\xE9"
+                              "faut"),
+                   "d\xE9"
+                   "faut");
 
     test::WriteFileBytes(fuzz::ScratchFolder() + "ventorel.ini", text);
     const StationSettings settings = ReadStationSettings(fuzz::ScratchFolder());

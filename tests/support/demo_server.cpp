@@ -15,10 +15,9 @@ DemoServer::DemoServer(const QStringList& options)
     const std::string portFile = folder_.file("port");
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"),
-                   QStringList{QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"),
-                               QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
-                               QString::fromStdString(portFile), QStringLiteral("--record"),
-                               QString::fromStdString(folder_.file("requests.jsonl"))} +
+                   QStringList{QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"), QStringLiteral("--port"),
+                               QStringLiteral("0"), QStringLiteral("--port-file"), QString::fromStdString(portFile),
+                               QStringLiteral("--record"), QString::fromStdString(folder_.file("requests.jsonl"))} +
                        options);
     const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
     if (!listening)

@@ -46,8 +46,9 @@ QString FocusedWindowName() { return Xdotool({QStringLiteral("getwindowfocus"), 
 
 void PressReturnIn(const QString& windowName)
 {
-    Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), u'^' + windowName + u'$',
-             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return")});
+    Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--name"), u'^' + windowName + u'$', QStringLiteral("windowfocus"),
+             QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 }  // namespace ventorel::test

@@ -26,8 +26,8 @@ inline std::string ReferenceStationTime(std::uint32_t seconds, char dateSeparato
     const year_month_day date(day);
     const hh_mm_ss clock(time - day);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%c%02u%c%02u \xE0  %02ldh%02ld ", static_cast<int>(date.year()), dateSeparator,
-                  static_cast<unsigned>(date.month()), dateSeparator, static_cast<unsigned>(date.day()),
+    std::snprintf(text, sizeof text, "%04d%c%02u%c%02u \xE0  %02ldh%02ld ", static_cast<int>(date.year()),
+                  dateSeparator, static_cast<unsigned>(date.month()), dateSeparator, static_cast<unsigned>(date.day()),
                   static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()));
     return text;
 }
@@ -41,7 +41,8 @@ inline std::string ReferenceTenths(long double tenths, char decimalSeparator)
     if (!(std::fabs(tenths) < 1e15L))
         return "?";
     const auto k = static_cast<long long>(tenths);
-    const unsigned long long magnitude = k < 0 ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    const unsigned long long magnitude =
+        k < 0 ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
     std::string text = k < 0 ? "-" : "";
     text += std::to_string(magnitude / 10);
     if (magnitude % 10 != 0) {

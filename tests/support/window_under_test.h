@@ -39,10 +39,10 @@ T* FindPart(const QWidget& window, const char* name)
 
 inline WindowParts PartsOf(const QWidget& window)
 {
-    return {FindPart<QLabel>(window, "fileCaptionLabel"), FindPart<QLabel>(window, "historyPathLabel"),
-            FindPart<QPushButton>(window, "saveCsvButton"),   FindPart<QPushButton>(window, "directSendButton"),
-            FindPart<QWebEngineView>(window, "browserPane"),  FindPart<QTableView>(window, "observationGrid"),
-            FindPart<QTimer>(window, "uploadTimer"),          FindPart<Relay>(window, "relay")};
+    return {FindPart<QLabel>(window, "fileCaptionLabel"),    FindPart<QLabel>(window, "historyPathLabel"),
+            FindPart<QPushButton>(window, "saveCsvButton"),  FindPart<QPushButton>(window, "directSendButton"),
+            FindPart<QWebEngineView>(window, "browserPane"), FindPart<QTableView>(window, "observationGrid"),
+            FindPart<QTimer>(window, "uploadTimer"),         FindPart<Relay>(window, "relay")};
 }
 
 // The window of a program installed in `program`, with `settings` as its
