@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,9 @@ TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
         EXPECT_EQ(table.cell(10, row), "");
     }
     EXPECT_EQ(table.cell(1, 3), "") << "no row past the row count";
+    for (const int row : {INT_MIN, -1, 0, 3, INT_MAX})
+        EXPECT_FALSE(table.loadedRow(row)) << row;
+    EXPECT_TRUE(table.loadedRow(2));
 }
 
 TEST_F(ObservationTableTest, AShorterLoadDropsTheRowsBeyondIt)
