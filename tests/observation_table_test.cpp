@@ -12,6 +12,7 @@
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace ventorel {
 namespace {
@@ -54,17 +55,11 @@ TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
     ObservationTable table;
     LoadHistory(table, historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
     ASSERT_EQ(table.rowCount(), 3);
-    const std::vector<std::string> headers{"",
-                                           "Date",
-                                           "Pression",
-                                           "Vitesse Vent",
-                                           "Direction",
-                                           "Pluviom\xE9trie",
-                                           "Temp Interieur",
-                                           "Temp exterieur",
-                                           "Humidit\xE9 Interieure",
-                                           "Humidit\xE9 exterieure",
-                                           ""};
+    // The export's header line holds the headers of columns 1 to 10, each followed by ";".
+    std::vector<std::string> headers{""};
+    std::string_view line = test::CsvHeaderLine;
+    for (std::size_t end; (end = line.find(';')) != std::string_view::npos; line.remove_prefix(end + 1))
+        headers.emplace_back(line.substr(0, end));
     for (int column = 0; column < 11; ++column)
         EXPECT_EQ(table.cell(column, 0), headers[static_cast<std::size_t>(column)]);
     EXPECT_EQ(table.cell(1, 1), "2004/05/17 \xE0  14h05 ");

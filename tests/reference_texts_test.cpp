@@ -1,6 +1,7 @@
 // Every cell, CSV line and reading body of whole history files against the
 // reference formatter of the tests, under the separators of three locales.
 #include "station/load_history.h"
+#include "support/records.h"
 #include "support/reference_cell_texts.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <limits>
 #include <random>
 
 #ifndef VENTOREL_SOURCE_DIR
@@ -33,22 +33,7 @@ constexpr RegionalSeparators Locales[] = {{'.', '/'}, {',', '/'}, {',', '.'}};  
 // Records no station writes: every figure damaged or at an edge, and random bits.
 std::vector<HistoryRecord> AdversarialRecords()
 {
-    const float specials[] = {0.0f,
-                              -0.0f,
-                              0.7f,
-                              12.7f,
-                              1000.75f,
-                              900.25f,
-                              -21.25f,
-                              20.25f,
-                              -0.25f,
-                              1e14f,
-                              1e15f,
-                              std::numeric_limits<float>::denorm_min(),
-                              std::numeric_limits<float>::max(),
-                              -std::numeric_limits<float>::max(),
-                              std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN()};
+    const auto& specials = test::EdgeFigures;
     std::vector<HistoryRecord> records;
     for (std::size_t i = 0; i < std::size(specials); ++i) {
         for (std::size_t j = 0; j < std::size(specials); ++j) {

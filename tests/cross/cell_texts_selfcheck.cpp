@@ -3,10 +3,10 @@
 // the same bytes.
 #include "station/cell_texts.h"
 #include "station/extended_float.h"
+#include "tests/support/records.h"
 
 #include <bit>
 #include <cstdio>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -16,20 +16,7 @@ using namespace ventorel;
 
 std::vector<float> Figures()
 {
-    std::vector<float> figures = {0.0f,
-                                  -0.0f,
-                                  0.7f,
-                                  12.7f,
-                                  1000.75f,
-                                  900.25f,
-                                  -21.25f,
-                                  20.25f,
-                                  -0.25f,
-                                  1e14f,
-                                  std::numeric_limits<float>::denorm_min(),
-                                  std::numeric_limits<float>::max(),
-                                  std::numeric_limits<float>::infinity(),
-                                  std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> figures(test::EdgeFigures.begin(), test::EdgeFigures.end());
     for (int tenths = -300; tenths <= 300; ++tenths) {
         const float near = static_cast<float>(tenths) / 10;
         figures.push_back(near);

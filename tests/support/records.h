@@ -49,5 +49,14 @@ inline HistoryRecord WithRain(float total)
 
 inline constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+inline constexpr float Tiniest = std::numeric_limits<float>::denorm_min();
+inline constexpr float Largest = std::numeric_limits<float>::max();
+
+// Figures no station writes, at the edges of what the cell texts handle:
+// signed zeros, tenths a float cannot hold, pressure ties, the limit of 10^15
+// tenths, the smallest and largest floats, the infinities and NaN.
+inline constexpr std::array<float, 16> EdgeFigures = {0.0f,    -0.0f,    0.7f,     12.7f, 1000.75f, 900.25f,
+                                                      -21.25f, 20.25f,   -0.25f,   1e14f, 1e15f,    Tiniest,
+                                                      Largest, -Largest, Infinity, NaN};
 
 }  // namespace ventorel::test
