@@ -20,9 +20,9 @@ Relay::Relay(std::string programDirectory, QWebEngineView& pane, QObject* parent
     : QObject(parent),
       programDirectory_(std::move(programDirectory)),
       pane_(pane),
+      settings_(ReadStationSettings(programDirectory_)),
       separators_(SeparatorsOf(QLocale::system()))
 {
-    settings_ = ReadStationSettings(programDirectory_);
 }
 
 void Relay::readSettings()

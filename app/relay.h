@@ -44,7 +44,7 @@ public:
 signals:
     void tickSucceeded();
     void tickFailed(const std::string& message);  // Windows-1252
-    void settingsRead();
+    void settingsRead();                          // again, by a tick
 
 private:
     void readSettings();
