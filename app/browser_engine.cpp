@@ -1,6 +1,6 @@
 #include "app/browser_engine.h"
 
-#include "base/user.h"
+#include "base/runs_as_root.h"
 
 #include <QMessageBox>
 #include <QProcessEnvironment>

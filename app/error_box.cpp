@@ -1,6 +1,6 @@
 #include "app/error_box.h"
 
-#include "base/error_box_text.h"
+#include "app/error_box_text.h"
 #include "base/windows1252.h"
 
 #include <QCoreApplication>
@@ -44,14 +44,10 @@ private:
 
 }  // namespace
 
-void RunShowingErrors(QWidget* parent, const std::function<void()>& work)
+void ShowErrorBox(QWidget* parent, std::string_view message)
 {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ErrorBox box(parent, error.what());
-        box.exec();
-    }
+    ErrorBox box(parent, message);
+    box.exec();
 }
 
 void TickErrorBox::show(std::string_view message)

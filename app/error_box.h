@@ -2,18 +2,17 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <string_view>
 
 class QMessageBox;
 
 namespace ventorel {
 
-// Runs an event's work; an exception that escapes it ends the work and is
-// shown in the application's error display: a box with the stop icon and one
-// OK button, titled after the executable, that disables the program's windows
-// while it is open and returns once the user confirms.
-void RunShowingErrors(QWidget* parent, const std::function<void()>& work);
+// The application's error display for what a user asked for: a box with
+// the stop icon, the message and one OK button, titled after the executable,
+// that disables the program's windows while it is open and returns once the
+// user confirms. `message` is Windows-1252.
+void ShowErrorBox(QWidget* parent, std::string_view message);
 
 // The error display of the upload ticks, which nobody may be there to
 // confirm: the box does not wait, so the ticks go on behind it, and the first

@@ -3,8 +3,10 @@
 #include "app/browser_pane.h"
 #include "app/error_box.h"
 #include "app/observation_grid.h"
+#include "app/pane_pages.h"
+#include "app/pane_poster.h"
+#include "app/reading_status.h"
 #include "app/relay.h"
-#include "app/upload_schedule.h"
 #include "station/regional_separators.h"
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr QRect ClientArea(265, 180, 896, 466);
 constexpr int GridHeight = 218;
+// Readable on the button face, as the station's own warnings were.
+constexpr QColor FailureColour(0x9C, 0x00, 0x06);
 
 }  // namespace
 
@@ -32,48 +35,70 @@ MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
     : QWidget(parent),
       fileCaptionLabel_(new QLabel(QStringLiteral("Fichier"), this)),
       historyPathLabel_(new QLabel(QStringLiteral("Label1"), this)),
+      readingStatusLabel_(new QLabel(this)),
       saveCsvButton_(new QPushButton(QStringLiteral("Sauvegarde fichier csv sur le disque dur "), this)),
       directSendButton_(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
       browserPane_(new QWebEngineView(this)),
       observationGrid_(new QTableView(this)),
-      uploadTimer_(new QTimer(this)),
-      relay_(new Relay(std::move(programDirectory), *browserPane_, this)),
+      relay_(new Relay(std::move(programDirectory), this)),
       tickErrorBox_(this)
 {
     placeControls();
     observationGrid_->setModel(&relay_->observations());
     SetUpObservationGrid(*observationGrid_);
     SetUpBrowserPane(*browserPane_);
+    poster_ = new PanePoster(*browserPane_, [this] { return EngineStoppedPage(relay_->nextTick()); });
     nameControls();
     connectControls();
+    connectPane();
     showHistoryPath();
-    uploadTimer_->start(StartingUploadInterval);
 }
 
 void MainWindow::nameControls()
 {
     fileCaptionLabel_->setObjectName(QStringLiteral("fileCaptionLabel"));
     historyPathLabel_->setObjectName(QStringLiteral("historyPathLabel"));
+    readingStatusLabel_->setObjectName(QStringLiteral("readingStatusLabel"));
     saveCsvButton_->setObjectName(QStringLiteral("saveCsvButton"));
     directSendButton_->setObjectName(QStringLiteral("directSendButton"));
     browserPane_->setObjectName(QStringLiteral("browserPane"));
     observationGrid_->setObjectName(QStringLiteral("observationGrid"));
-    uploadTimer_->setObjectName(QStringLiteral("uploadTimer"));
     relay_->setObjectName(QStringLiteral("relay"));
 }
 
 void MainWindow::connectControls()
 {
-    connect(uploadTimer_, &QTimer::timeout, relay_, &Relay::tick);
-    connect(relay_, &Relay::tickSucceeded, this, [this] {
-        SetIntervalKeepingPeriod(*uploadTimer_, RunningUploadInterval);
-        tickErrorBox_.close();
+    connect(relay_, &Relay::tickSucceeded, this, [this] { tickErrorBox_.close(); });
+    connect(relay_, &Relay::failed, this, [this](Relay::Operation operation, const std::string& message) {
+        if (operation == Relay::Operation::Tick)
+            tickErrorBox_.show(message);
+        else
+            ShowErrorBox(this, message);
     });
-    connect(relay_, &Relay::tickFailed, this, [this](const std::string& message) { tickErrorBox_.show(message); });
+    connect(relay_, &Relay::readingStatusChanged, this, &MainWindow::showReadingStatus);
     connect(relay_, &Relay::settingsRead, this, &MainWindow::showHistoryPath);
     connect(saveCsvButton_, &QPushButton::clicked, this, &MainWindow::saveCsv);
-    connect(directSendButton_, &QPushButton::clicked, this,
-            [this] { RunShowingErrors(this, [this] { relay_->sendImportRequest(); }); });
+    connect(directSendButton_, &QPushButton::clicked, relay_, &Relay::sendImportRequest);
+}
+
+void MainWindow::connectPane()
+{
+    connect(relay_, &Relay::postRequested, poster_, &PanePoster::post);
+    connect(relay_, &Relay::nothingSent, poster_,
+            [this](const NoRequest& none) { poster_->showPage(NoRequestPage(none, relay_->settings())); });
+    connect(poster_, &PanePoster::ended, relay_, &Relay::postEnded);
+    connect(poster_, &PanePoster::engineStoppedBetweenPosts, relay_, &Relay::engineStopped);
+}
+
+void MainWindow::showReadingStatus(const ReadingStatus& status)
+{
+    const QString text = StatusLineText(status, QDateTime::currentDateTime());
+    readingStatusLabel_->setText(text);
+    readingStatusLabel_->setAccessibleName(text);
+    QPalette colours = palette();
+    if (status.isFailure())
+        colours.setColor(QPalette::WindowText, FailureColour);
+    readingStatusLabel_->setPalette(colours);
 }
 
 void MainWindow::placeControls()
@@ -96,6 +121,10 @@ void MainWindow::placeControls()
     fileCaptionLabel_->adjustSize();  // labels are sized to their text, in whatever font stands in
     historyPathLabel_->setGeometry(160, 136, 32, 13);
     historyPathLabel_->setTextFormat(Qt::PlainText);  // an "&" in a path is part of the path
+    readingStatusLabel_->setGeometry(8, 160, 416, 80);
+    readingStatusLabel_->setTextFormat(Qt::PlainText);
+    readingStatusLabel_->setWordWrap(true);
+    readingStatusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     saveCsvButton_->setGeometry(136, 40, 233, 25);
     directSendButton_->setGeometry(128, 80, 241, 25);
     for (QPushButton* button : {saveCsvButton_, directSendButton_})
@@ -162,7 +191,7 @@ void MainWindow::saveCsv()
 {
     const QString chosen = askSaveFileName();
     if (!chosen.isEmpty())
-        RunShowingErrors(this, [&] { relay_->saveCsv(chosen); });
+        relay_->saveCsv(chosen);
 }
 
 }  // namespace ventorel

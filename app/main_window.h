@@ -8,17 +8,19 @@
 class QLabel;
 class QPushButton;
 class QTableView;
-class QTimer;
 class QWebEngineView;
 
 namespace ventorel {
 
+class PanePoster;
 class Relay;
+struct ReadingStatus;
 
-// The one window: it lays out the controls and connects the timer and the
-// buttons to the relay. Each control has an object name: "fileCaptionLabel",
-// "historyPathLabel", "saveCsvButton", "directSendButton", "browserPane",
-// "observationGrid", the timer "uploadTimer" and the relay "relay".
+// The one window: it lays out the controls, connects the buttons and the
+// browser pane to the relay, and shows what the relay says. Each control has
+// an object name: "fileCaptionLabel", "historyPathLabel",
+// "readingStatusLabel", "saveCsvButton", "directSendButton", "browserPane",
+// "observationGrid", and the relay "relay" (its timer "uploadTimer").
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -37,18 +39,21 @@ private:
     void nameControls();
     void connectControls();
     void dockGridToBottom();
+    void connectPane();
     void showHistoryPath();
+    void showReadingStatus(const ReadingStatus& status);
     void saveCsv();
     QString askSaveFileName();
 
     QLabel* const fileCaptionLabel_;
     QLabel* const historyPathLabel_;
+    QLabel* const readingStatusLabel_;
     QPushButton* const saveCsvButton_;
     QPushButton* const directSendButton_;
     QWebEngineView* const browserPane_;
     QTableView* const observationGrid_;
-    QTimer* const uploadTimer_;
     Relay* const relay_;
+    PanePoster* poster_ = nullptr;
     TickErrorBox tickErrorBox_;
 };
 

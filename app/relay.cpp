@@ -1,12 +1,15 @@
 #include "app/relay.h"
 
+#include "app/upload_schedule.h"
 #include "base/file.h"
+#include "base/windows1252.h"
 #include "upload/csv_export.h"
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 namespace ventorel {
 
@@ -16,13 +19,25 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-Relay::Relay(std::string programDirectory, QWebEngineView& pane, QObject* parent)
+Relay::Relay(std::string programDirectory, QObject* parent)
     : QObject(parent),
       programDirectory_(std::move(programDirectory)),
-      pane_(pane),
       settings_(ReadStationSettings(programDirectory_)),
-      separators_(SeparatorsOf(QLocale::system()))
+      separators_(SeparatorsOf(QLocale::system())),
+      uploadTimer_(new QTimer(this)),
+      journal_(stderr)
 {
+    uploadTimer_->setObjectName(QStringLiteral("uploadTimer"));
+    connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
+    uploadTimer_->start(StartingUploadInterval);
+}
+
+QDateTime Relay::nextTick() const
+{
+    if (uploadTimer_->interval() == StartingUploadInterval)
+        return {};
+    const int remaining = uploadTimer_->isActive() ? uploadTimer_->remainingTime() : uploadTimer_->interval();
+    return QDateTime::currentDateTime().addMSecs(remaining);
 }
 
 void Relay::readSettings()
@@ -31,26 +46,85 @@ void Relay::readSettings()
     emit settingsRead();
 }
 
+bool Relay::attempt(Operation operation, const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        emit failed(operation, error.what());
+        if (operation == Operation::Tick)
+            report(ReadingStatus::Fate::NotSent, QDateTime::currentDateTime(), FromWindows1252(error.what()));
+        return false;
+    }
+}
+
 void Relay::tick()
 {
+    const QDateTime time = QDateTime::currentDateTime();
     if (!settings_.readError.empty())
         readSettings();  // the file may have been mended since
-    try {
+    PlannedRequest planned;
+    const bool loaded = attempt(Operation::Tick, [&] {
         observations_.reload(settings_.historyPath, separators_);
-        SendLatestReading(pane_, observations_.table(), settings_, separators_.decimal);
-    } catch (const std::exception& error) {
-        emit tickFailed(error.what());
+        planned = LatestReadingRequest(observations_.table(), settings_);
+    });
+    if (!loaded)
+        return;
+    if (const auto* none = std::get_if<NoRequest>(&planned)) {
+        emit nothingSent(*none);
+        report(ReadingStatus::Fate::NotSent, time, CauseOf(*none, settings_));
         return;
     }
+    // The 20-minute period counts from the first tick that posts.
+    SetIntervalKeepingPeriod(*uploadTimer_, RunningUploadInterval);
     emit tickSucceeded();
+    readingsUnderWay_.emplace(++lastPost_, time);
+    emit postRequested(lastPost_, std::get<ServerRequest>(planned));
 }
 
 void Relay::saveCsv(const QString& path)
 {
-    MakeCurrentFolder(LocalPath(QFileInfo(path).absolutePath()));
-    SaveGridAsCsv(observations_.table(), LocalPath(path), 0);
+    attempt(Operation::Save, [&] {
+        MakeCurrentFolder(LocalPath(QFileInfo(path).absolutePath()));
+        SaveGridAsCsv(observations_.table(), LocalPath(path), 0);
+    });
 }
 
-void Relay::sendImportRequest() { SendImportRequest(pane_, observations_.table(), settings_); }
+void Relay::sendImportRequest()
+{
+    PlannedRequest planned;
+    if (!attempt(Operation::DirectSend, [&] { planned = WriteImportFileAndRequest(observations_.table(), settings_); }))
+        return;
+    if (const auto* none = std::get_if<NoRequest>(&planned))
+        emit nothingSent(*none);
+    else
+        emit postRequested(++lastPost_, std::get<ServerRequest>(planned));
+}
+
+void Relay::postEnded(quint64 post, const PostOutcome& outcome)
+{
+    const auto reading = readingsUnderWay_.find(post);
+    if (reading == readingsUnderWay_.end())
+        return;  // the import request's: its reply is in the pane
+    const QDateTime time = reading->second;
+    readingsUnderWay_.erase(reading);
+    if (outcome.ending != PostOutcome::Ending::Accepted) {
+        report(ReadingStatus::Fate::NotReceived, time, CauseOf(outcome));
+        return;
+    }
+    lastReceived_ = time;
+    report(ReadingStatus::Fate::Received, time,
+           outcome.httpStatus > 0 ? QString::number(outcome.httpStatus) : QString());
+}
+
+void Relay::engineStopped() { report(ReadingStatus::Fate::EngineStopped, QDateTime::currentDateTime(), {}); }
+
+void Relay::report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail)
+{
+    const ReadingStatus status{fate, time, detail, lastReceived_, nextTick()};
+    journal_.record(status);
+    emit readingStatusChanged(status);
+}
 
 }  // namespace ventorel

@@ -1,59 +1,89 @@
 #pragma once
 
+#include "app/post_outcome.h"
+#include "app/reading_journal.h"
+#include "app/reading_status.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
 #include "station/station_settings.h"
+#include "upload/server_request.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <functional>
+#include <map>
 #include <string>
 
-class QWebEngineView;
+class QTimer;
 
 namespace ventorel {
 
-// What the relay does, apart from showing it: a tick reloads the table from
-// the history file and posts the newest reading through the pane; on request
-// it saves the table as CSV or asks the server to import it. The window shows
-// the table and the pane, and connects its timer and buttons here.
+// What the relay does, apart from showing it. Its upload timer ("uploadTimer")
+// ticks about a second after it is made, and from the first tick that posts a
+// reading, every 20 minutes counted from then. A tick reloads the table from
+// the history file and asks for the newest reading to be posted; on request
+// it saves the table as CSV or asks the server to import it. It says how each
+// operation and each reading fared through its signals, and writes the
+// journal's lines on standard error. Whoever holds the browser pane sends its
+// posts and tells it how they ended.
 class Relay : public QObject {
     Q_OBJECT
 public:
+    enum class Operation { Tick, Save, DirectSend };
+    Q_ENUM(Operation)
+
     // `programDirectory` ends with "/": "ventorel.ini" is read from there.
-    Relay(std::string programDirectory, QWebEngineView& pane, QObject* parent = nullptr);
+    explicit Relay(std::string programDirectory, QObject* parent = nullptr);
 
     const StationSettings& settings() const { return settings_; }
     ObservationModel& observations() { return observations_; }
+    // Invalid in the starting period, when the next tick is a second away.
+    QDateTime nextTick() const;
 
-    // Reloads the table and posts the newest reading, then says how it went.
+    // Reloads the table and asks for the newest reading to be posted.
     // Settings that could not be read are read again first.
     void tick();
 
     // Makes the folder of `path` the current one, where the direct send
     // writes, as the station's save dialog did, then writes the table to
-    // `path`. Throws FileError, and then leaves the current folder as it was
-    // when the folder cannot become current.
+    // `path`. When the folder cannot become current, the current folder stays
+    // and nothing is written.
     void saveCsv(const QString& path);
 
     // Writes the table's data rows to the direct-send file in the current
-    // folder and asks the server to import it. Throws FileError.
+    // folder and asks for the import request to be posted.
     void sendImportRequest();
 
     // The user's separators, for the cells of the next load.
     void setSeparators(RegionalSeparators separators) { separators_ = separators; }
 
+    // How a post that postRequested asked for ended.
+    void postEnded(quint64 post, const PostOutcome& outcome);
+    // The pane's page process ended while no post was under way.
+    void engineStopped();
+
 signals:
+    void postRequested(quint64 post, const ventorel::ServerRequest& request);
+    void nothingSent(const ventorel::NoRequest& why);
     void tickSucceeded();
-    void tickFailed(const std::string& message);  // Windows-1252
-    void settingsRead();                          // again, by a tick
+    void failed(ventorel::Relay::Operation operation, const std::string& message);  // Windows-1252
+    void readingStatusChanged(const ventorel::ReadingStatus& status);
+    void settingsRead();  // again, by a tick
 
 private:
     void readSettings();
+    bool attempt(Operation operation, const std::function<void()>& work);
+    void report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail);
 
     const std::string programDirectory_;
-    QWebEngineView& pane_;
     StationSettings settings_;
     RegionalSeparators separators_;
     ObservationModel observations_;
+    QTimer* const uploadTimer_;
+    ReadingJournal journal_;
+    quint64 lastPost_ = 0;
+    std::map<quint64, QDateTime> readingsUnderWay_;  // post → its tick's time
+    QDateTime lastReceived_;
 };
 
 }  // namespace ventorel

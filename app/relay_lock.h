@@ -23,7 +23,8 @@ public:
 
     // Takes the lock, or asks the copy that holds it to come to the front,
     // waiting at most `patienceMs` for its answer. Throws std::runtime_error
-    // with a French text when the lock cannot be taken or asked at all.
+    // with a French text when the lock file cannot be made, or when the
+    // holder cannot listen for later copies.
     RelayLock(const QString& settingsPath, int patienceMs);
 
     Outcome outcome() const { return outcome_; }

@@ -6,7 +6,8 @@
 namespace ventorel {
 
 // The codes of the station software's file-error numbering that a file
-// operation here can end with. Each has its French text (FileErrorText).
+// operation here can end with. Codes 2 to 5 and 100 have French texts of
+// their own; the others read "Erreur E/S" and the code ("Erreur E/S 112").
 namespace FileErrorCode {
 inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;

@@ -1,7 +1,7 @@
 // Speed and memory of the load and the export at up to a million records,
 // each beside the baseline it is measured against.
-#include "station/load_history.h"
 #include "station/observation_model.h"
+#include "station/observation_table.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
@@ -94,7 +94,7 @@ void BM_LoadHistory(benchmark::State& state)
     const double heapBefore = HeapMegabytesInUse();
     ObservationTable table;
     for (auto _ : state)
-        LoadHistory(table, path, French);
+        table.load(path, French);
     ReportRecords(state, state.range(0));
     state.counters["table_MB"] = HeapMegabytesInUse() - heapBefore;
 }
@@ -122,7 +122,7 @@ void BM_LoadHistoryIntoNewTable(benchmark::State& state)
     const std::string path = Files().history(state.range(0));
     for (auto _ : state) {
         ObservationTable table;
-        LoadHistory(table, path, French);
+        table.load(path, French);
         benchmark::DoNotOptimize(table.rowCount());
     }
     ReportRecords(state, state.range(0));
@@ -132,7 +132,7 @@ BENCHMARK(BM_LoadHistoryIntoNewTable)->Arg(1'048'575)->Unit(benchmark::kMillisec
 void BM_SaveGridAsCsv(benchmark::State& state)
 {
     ObservationTable table;
-    LoadHistory(table, Files().history(state.range(0)), French);
+    table.load(Files().history(state.range(0)), French);
     for (auto _ : state)
         SaveGridAsCsv(table, Files().output(), 0);
     ReportRecords(state, state.range(0));
@@ -145,7 +145,7 @@ BENCHMARK(BM_SaveGridAsCsv)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 void BM_SingleWriteBaseline(benchmark::State& state)
 {
     ObservationTable table;
-    LoadHistory(table, Files().history(state.range(0)), French);
+    table.load(Files().history(state.range(0)), French);
     SaveGridAsCsv(table, Files().output(), 0);
     std::string bytes(std::filesystem::file_size(Files().output()), '\0');
     const int in = ::open(Files().output().c_str(), O_RDONLY);

@@ -10,7 +10,7 @@ namespace ventorel {
 
 namespace {
 
-// Large enough that a million-record file takes a few hundred reads, small
+// Large enough that a million-record file takes about 140 reads, small
 // enough that each block is still in the cache when the table takes it.
 constexpr std::size_t BlockBytes = HistoryRecordSize * 7282;
 

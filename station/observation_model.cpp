@@ -1,7 +1,6 @@
 #include "station/observation_model.h"
 
 #include "base/windows1252.h"
-#include "station/load_history.h"
 
 #include <QScopeGuard>
 
@@ -9,13 +8,12 @@ namespace ventorel {
 
 void ObservationModel::reload(const std::string& historyPath, RegionalSeparators separators)
 {
-    // A load that fails before the table changes leaves the views as they are.
     bool resetting = false;
     const auto endReset = qScopeGuard([&] {
         if (resetting)
             endResetModel();
     });
-    LoadHistory(table_, historyPath, separators, [&] {
+    table_.load(historyPath, separators, [&] {
         if (!resetting)
             beginResetModel();
         resetting = true;

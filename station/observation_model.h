@@ -17,8 +17,9 @@ public:
     const ObservationTable& table() const { return table_; }
 
     // Rebuilds the table from the history file in one model reset; throws
-    // what LoadHistory throws. A load that fails leaves the table as it was,
-    // with no reset unless it had already replaced rows.
+    // what ObservationTable::load throws. A load that fails leaves the table
+    // as it was; it resets the views only if it had already replaced rows
+    // (and put them back), or written a first load's headers.
     void reload(const std::string& historyPath, RegionalSeparators separators);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,5 +1,7 @@
 #include "station/observation_table.h"
 
+#include "station/history_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +24,12 @@ std::size_t SameLeadingRecords(const unsigned char* a, const unsigned char* b, s
 
 }  // namespace
 
+HistoryTooLargeError::HistoryTooLargeError()
+    : std::runtime_error("Fichier d'historique trop volumineux : plus de " + std::to_string(MaxHistoryRecords) +
+                         " enregistrements")
+{
+}
+
 std::string ObservationTable::cell(int column, int row) const
 {
     if (column < 1 || column > DataColumnCount || row < 0 || row >= rowCount())
@@ -33,6 +41,41 @@ std::string ObservationTable::cell(int column, int row) const
         return {};
     char text[MaxCellBytes];
     return {text, WriteCell(text, column, loaded->record, loaded->previousRainTotal, separators_)};
+}
+
+void ObservationTable::load(const std::string& path, RegionalSeparators separators,
+                            const std::function<void()>& beforeChange)
+{
+    bool changing = false;
+    const auto notifyChange = [&] {
+        if (!changing && beforeChange)
+            beforeChange();
+        changing = true;
+    };
+    if (!hasHeaders_) {
+        notifyChange();
+        hasHeaders_ = true;
+    }
+    const auto starting = [&](std::size_t expectedRecords) {
+        if (expectedRecords > MaxHistoryRecords)
+            throw HistoryTooLargeError();
+        startLoad(separators, expectedRecords);
+    };
+    std::size_t stored = 0;
+    const auto visit = [&](const unsigned char* bytes, std::size_t count) {
+        stored += count;
+        if (stored > MaxHistoryRecords)
+            throw HistoryTooLargeError();  // it grew while we read it
+        storeRecords(bytes, count, notifyChange);
+    };
+    try {
+        ReadHistoryRecords(path, starting, visit);
+    } catch (...) {
+        abandonLoad();
+        throw;
+    }
+    notifyChange();
+    finishLoad();
 }
 
 void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)

@@ -4,16 +4,27 @@
 #include "station/history_file.h"
 #include "station/regional_separators.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace ventorel {
+
+// A record a minute for 38 years, and about 880 MB of table: a larger file is
+// refused rather than allowed to exhaust the memory of the machine.
+inline constexpr std::size_t MaxHistoryRecords = 20'000'000;
+
+class HistoryTooLargeError : public std::runtime_error {
+public:
+    HistoryTooLargeError();
+};
 
 // The grid of Windows-1252 text cells (column, row) that the window shows and
 // the export and uploads read back: 11 columns, the headers in row 0, one
@@ -47,16 +58,16 @@ public:
         return LoadedRow{DecodeHistoryRecord(recordBytes(index)), previousRainTotals_[index]};
     }
 
-    // A load, as LoadHistory runs it: writeHeaders() as it starts, startLoad()
-    // once the file's first record is read, storeRecords() as records come,
-    // then finishLoad(), after which the rows are the records stored, or
-    // abandonLoad(), after which they are what they were before startLoad().
-    // `beforeRowsChange` runs before storeRecords() first changes a row.
-    void writeHeaders() { hasHeaders_ = true; }
-    void startLoad(RegionalSeparators separators, std::size_t expectedRecords);
-    void storeRecords(const unsigned char* bytes, std::size_t count, const std::function<void()>& beforeRowsChange);
-    void finishLoad();
-    void abandonLoad();
+    // Rebuilds the rows from the history file at `path`, their cells written
+    // with `separators`. Throws what ReadHistoryRecords throws, and
+    // HistoryTooLargeError past MaxHistoryRecords; a load that fails leaves
+    // the rows as they were. The first load writes the headers before it
+    // reads the file, and they stay even if it fails.
+    // `beforeChange` runs once a load, just before the table first changes:
+    // before a first load's headers, before a row is replaced, or else just
+    // before a load that succeeds ends. A load that fails having changed
+    // nothing never calls it.
+    void load(const std::string& path, RegionalSeparators separators, const std::function<void()>& beforeChange = {});
 
 private:
     static constexpr int ColumnCount = 11;
@@ -108,6 +119,15 @@ private:
         HistoryStorage replacedRecords;
         std::vector<double> replacedPreviousTotals;
     };
+
+    // The steps of a load: startLoad() once the file's first record is read,
+    // storeRecords() as records come, then finishLoad(), after which the rows
+    // are the records stored, or abandonLoad(), after which they are what they
+    // were before startLoad().
+    void startLoad(RegionalSeparators separators, std::size_t expectedRecords);
+    void storeRecords(const unsigned char* bytes, std::size_t count, const std::function<void()>& beforeRowsChange);
+    void finishLoad();
+    void abandonLoad();
 
     const unsigned char* recordBytes(std::size_t index) const { return records_.data() + index * HistoryRecordSize; }
     // The rain gauge total after the rows before `index`, as loaded.

@@ -31,6 +31,7 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
     settings.serverAddress = file.value("serveur", "adresse", "");
     settings.historyPath = programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
     settings.importCode = file.value("serveur", "codeimport", "");
+    settings.trustedCertificate = file.value("serveur", "certificat", "");
     return settings;
 }
 

@@ -4,14 +4,16 @@
 
 namespace ventorel {
 
-// What "ventorel.ini" beside the program says, read once at start.
+// What "ventorel.ini" beside the program says. It is read at start, and read
+// again only while it is there but cannot be read.
 // Texts are bytes as the file holds them (Windows-1252).
 struct StationSettings {
-    std::string serverAddress;  // scheme and host, no trailing "/"
-    std::string historyPath;    // program directory + the "fichier" value
-    std::string importCode;     // access word of the import page: never shown
-    std::string settingsPath;   // the file these came from, to tell the user where to edit them
-    std::string readError;      // why that file is there but cannot be read; empty when it was read or is missing
+    std::string serverAddress;       // scheme and host, no trailing "/"
+    std::string historyPath;         // program directory + the "fichier" value
+    std::string importCode;          // access word of the import page: never shown
+    std::string trustedCertificate;  // SHA-256 fingerprint of the server's own certificate, or empty
+    std::string settingsPath;        // the file these came from, to tell the user where to edit them
+    std::string readError;           // why that file is there but cannot be read; empty when it was read or is missing
 };
 
 // `programDirectory` ends with "/". A missing file or key gives the defaults,

@@ -1,5 +1,4 @@
 #include "station/cell_texts.h"
-#include "station/load_history.h"
 #include "station/observation_table.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -19,7 +18,7 @@ std::vector<std::vector<std::string>> RowsOf(const std::vector<HistoryRecord>& r
     const test::TempFolder folder;
     WriteHistoryFile(folder.file("history.dat"), records);
     ObservationTable table;
-    LoadHistory(table, folder.file("history.dat"), separators);
+    table.load(folder.file("history.dat"), separators);
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row < table.rowCount(); ++row) {
         auto& cells = rows.emplace_back();

@@ -1,5 +1,5 @@
 #include "base/file_error.h"
-#include "station/load_history.h"
+#include "station/observation_table.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
@@ -33,7 +33,7 @@ protected:
     {
         WriteHistoryFile(folder.file("history.dat"), records);
         ObservationTable table;
-        LoadHistory(table, folder.file("history.dat"), separators);
+        table.load(folder.file("history.dat"), separators);
         return table;
     }
     std::string saved(const ObservationTable& table, int firstRow)
@@ -64,7 +64,7 @@ TEST_F(CsvExportTest, BeforeTheFirstLoadEveryLineIsTenSemicolons)
     EXPECT_EQ(saved(table, 5), "");
 
     ObservationTable failedFirstLoad;  // the headers come with the first attempt
-    EXPECT_THROW(LoadHistory(failedFirstLoad, folder.file("missing.dat"), {',', '/'}), FileError);
+    EXPECT_THROW(failedFirstLoad.load(folder.file("missing.dat"), {',', '/'}), FileError);
     EXPECT_EQ(saved(failedFirstLoad, 0), HeaderLine + fiveEmptyLines.substr(12));
 }
 
@@ -73,7 +73,7 @@ TEST_F(CsvExportTest, ReplacesAnExistingFileAndLeavesOutDroppedRows)
     test::WriteFileBytes(folder.file("out.csv"), std::string(100000, 'x'));
     ObservationTable table = loaded(RealisticHistory(40));
     WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
-    LoadHistory(table, folder.file("history.dat"), {',', '/'});
+    table.load(folder.file("history.dat"), {',', '/'});
     EXPECT_EQ(saved(table, 0), HeaderLine + ExampleLine);
 }
 

@@ -1,4 +1,4 @@
-#include "base/error_box_text.h"
+#include "app/error_box_text.h"
 
 #include <QString>
 #include <gtest/gtest.h>

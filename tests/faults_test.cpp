@@ -17,8 +17,12 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -38,6 +42,13 @@ protected:
     static int shownRows(const MainWindow& window)
     {
         return test::PartsOf(window).observationGrid->model()->rowCount();
+    }
+    static bool waitForStatus(const test::WindowParts& parts, const QString& part)
+    {
+        const bool said = QTest::qWaitFor([&] { return parts.readingStatusLabel->text().contains(part); }, Patience);
+        if (!said)
+            ADD_FAILURE() << "the status line says: " << parts.readingStatusLabel->text().toStdString();
+        return said;
     }
 
     test::TempFolder program;
@@ -119,7 +130,7 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
 }
 
-TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)
+TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
 {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
@@ -130,30 +141,34 @@ TEST_F(FaultsTest, ServerRefusingConnectionsShowsOnlyInThePane)
     const auto window = start(closedPort);
     const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(50);
-    QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
     parts.relay->tick();
-    ASSERT_TRUE(loads.wait(Patience));
-    EXPECT_FALSE(loads.front().front().toBool());
+    ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. Aucun relev\u00E9 re\u00E7u depuis le "
+                                     u"d\u00E9marrage. Prochain envoi \u00E0 "_qs));
     EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).startsWith("Ce site est inaccessible"))
         << "the engine's own page, in the user's language";
-    EXPECT_TRUE(user.texts.empty());
+    EXPECT_TRUE(user.texts.empty()) << "the network's failures never open a box";
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     EXPECT_EQ(shownRows(*window), 10);
 }
 
-TEST_F(FaultsTest, ServerErrorPageIsShownAndTheTickSucceeds)
+TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
 {
     test::DemoServer server({"--status", "500"});
     writeHistory(10);
     const auto window = start(server.address());
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
-    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : le serveur a r\u00E9pondu 500."_qs));
+    EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == "Erreur du serveur"; }, Patience));
+    const QColor drawn = parts.readingStatusLabel->palette().color(QPalette::WindowText);
+    EXPECT_GT(drawn.red(), 120);
+    EXPECT_LT(drawn.green() + drawn.blue(), 60) << "a dark red";
+    EXPECT_EQ(parts.readingStatusLabel->accessibleName(), parts.readingStatusLabel->text());
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
-TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
+TEST_F(FaultsTest, AReplyThatNeverComesIsSaidWhenTheNextTickPosts)
 {
     test::DemoServer server({"--delay", "30"});
     writeHistory(10);
@@ -172,21 +187,87 @@ TEST_F(FaultsTest, SlowServerNeverHoldsUpTheWindow)
     writeHistory(30);
     parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 30) << "the next tick runs while the last post is pending";
+    EXPECT_TRUE(parts.readingStatusLabel->text().contains(u"non re\u00E7u : pas de r\u00E9ponse du serveur."_qs))
+        << parts.readingStatusLabel->text().toStdString();
 }
 
-TEST_F(FaultsTest, RedirectedPostIsFollowedWithTheSameBody)
+TEST_F(FaultsTest, ARedirectIsSaidWithTheAddressToWrite)
 {
-    test::DemoServer server({"--redirect"});
+    for (const char* status : {"301", "307"}) {
+        test::DemoServer server({"--redirect", status});
+        writeHistory(10);
+        const auto window = start(server.address());
+        const test::WindowParts parts = test::PartsOf(*window);
+        parts.relay->tick();
+        ASSERT_TRUE(waitForStatus(parts, QString::fromStdString("non re\xC3\xA7u : le serveur a redirig\xC3\xA9 vers " +
+                                                                server.address() +
+                                                                "/moved/import/index.php ("
+                                                                "corrigez adresse dans ventorel.ini).")))
+            << status;
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u) << status;
+        EXPECT_EQ(requests[1].path, "/moved/import/index.php");
+        // A 301 turns the post into a bare GET: the reading is lost; a 307 posts it again.
+        EXPECT_EQ(requests[1].body, status == std::string("307") ? requests[0].body : "") << status;
+    }
+}
+
+class CertificateTest : public FaultsTest {
+protected:
+    // The status line once the first reading's post has ended.
+    QString statusWith(const std::string& certificate)
+    {
+        const auto window = test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
+                                                                      "\ncertificat=" + certificate + "\n");
+        const test::WindowParts parts = test::PartsOf(*window);
+        parts.relay->tick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !parts.readingStatusLabel->text().isEmpty(); }, Patience));
+        return parts.readingStatusLabel->text();
+    }
+
+    test::DemoServer server{{"--https"}};
+};
+
+TEST_F(CertificateTest, OnlyTheOwnersOwnCertificateIsTrusted)
+{
+    writeHistory(10);
+    // The engine remembers a certificate it was told to accept: the refusals come first.
+    EXPECT_TRUE(statusWith("").contains(u"non re\u00E7u : certificat du serveur refus\u00E9."_qs));
+    std::string other = server.certificateFingerprint();
+    other.back() = other.back() == '0' ? '1' : '0';
+    EXPECT_TRUE(statusWith(other).contains(u"certificat du serveur refus\u00E9"_qs));
+    EXPECT_TRUE(server.requests().empty()) << "nothing reaches a server whose certificate is refused";
+
+    std::string lowerCase = server.certificateFingerprint();
+    std::ranges::transform(lowerCase, lowerCase.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_TRUE(statusWith(lowerCase).contains(u"re\u00E7u par le serveur (200)"_qs));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().path, "/import/index.php");
+}
+
+TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)
+{
+    test::DemoServer server;
     writeHistory(10);
     const auto window = start(server.address());
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
-    ASSERT_TRUE(server.waitForRequests(2, Patience));
-    const auto requests = server.requests();
-    EXPECT_EQ(requests[0].path, "/import/index.php");
-    EXPECT_EQ(requests[1].path, "/moved/import/index.php");
-    EXPECT_EQ(requests[1].body, requests[0].body);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience));
+    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
+
+    const qint64 pageProcess = parts.browserPane->page()->renderProcessPid();
+    ASSERT_GT(pageProcess, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pageProcess), SIGKILL), 0);
+    ASSERT_TRUE(waitForStatus(parts, u"Le moteur du navigateur s'est arr\u00EAt\u00E9"_qs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return parts.browserPane->title() == u"Le moteur du navigateur s\u2019est arr\u00EAt\u00E9"; }, Patience))
+        << "the pane says so instead of staying grey";
+
+    parts.directSendButton->click();
+    ASSERT_TRUE(server.waitForRequests(2, Patience)) << "a direct send right after posts";
+    EXPECT_EQ(server.requests().back().path, "/import/import.php");
+    parts.relay->tick();
+    ASSERT_TRUE(server.waitForRequests(3, Patience));
+    EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
 }
 
 }  // namespace

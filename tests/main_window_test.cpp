@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 #include "base/file_error.h"
 #include "base/windows1252.h"
-#include "station/load_history.h"
+#include "station/observation_table.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
     const QAbstractItemModel& model = *parts.observationGrid->model();
     ASSERT_EQ(model.rowCount(), 300);
     ObservationTable table;  // what the file holds, loaded apart from the window
-    LoadHistory(table, folder.file("history.dat"), {',', '/'});
+    table.load(folder.file("history.dat"), {',', '/'});
     for (const int row : {0, 150, 299}) {
         for (int column = 0; column < 10; ++column) {
             EXPECT_EQ(model.data(model.index(row, column)).toString().toStdString(),
@@ -232,8 +232,9 @@ TEST_F(SaveCommandTest, WritesTheChosenFileAndMovesTheCurrentFolder)
 
     // A folder gone by the time the file is written: the save says so, and
     // the direct send keeps writing where it did.
-    EXPECT_THROW(test::PartsOf(*window).relay->saveCsv(QString::fromStdString(target.file("gone/_donnees.csv"))),
-                 FileError);
+    const test::ErrorBoxWatcher user(50);
+    test::PartsOf(*window).relay->saveCsv(QString::fromStdString(target.file("gone/_donnees.csv")));
+    EXPECT_EQ(user.texts, std::vector<QString>{"Nom de fichier incorrect."}) << "a missing folder is a bad path";
     EXPECT_EQ(QDir::currentPath(), startFolder);
 }
 

@@ -1,6 +1,6 @@
 #include "base/file_error.h"
-#include "station/load_history.h"
 #include "station/observation_model.h"
+#include "station/observation_table.h"
 #include "support/failing_reads.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -53,7 +53,7 @@ TEST_F(ObservationTableTest, StartsWithFiveEmptyRows)
 TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
 {
     ObservationTable table;
-    LoadHistory(table, historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
+    table.load(historyWith({test::ExampleRecord(), test::WithRain(0.5f)}), French);
     ASSERT_EQ(table.rowCount(), 3);
     // The export's header line holds the headers of columns 1 to 10, each followed by ";".
     std::vector<std::string> headers{""};
@@ -77,9 +77,9 @@ TEST_F(ObservationTableTest, LoadWritesTheHeadersAndOneRowPerRecord)
 TEST_F(ObservationTableTest, AShorterLoadDropsTheRowsBeyondIt)
 {
     ObservationTable table;
-    LoadHistory(table, historyWith(RealisticHistory(50)), French);
+    table.load(historyWith(RealisticHistory(50)), French);
     ASSERT_EQ(table.rowCount(), 51);
-    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    table.load(historyWith({test::ExampleRecord()}), French);
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.cell(2, 1), "1013,2");
     EXPECT_EQ(table.cell(2, 2), "");
@@ -88,12 +88,12 @@ TEST_F(ObservationTableTest, AShorterLoadDropsTheRowsBeyondIt)
 TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
 {
     ObservationTable table;
-    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    table.load(historyWith({test::ExampleRecord()}), French);
     test::WriteFileBytes(folder.file("empty.dat"), "");
     for (const auto& [path, code] :
          {std::pair{folder.file("missing.dat"), 2}, std::pair{folder.file("empty.dat"), 100}}) {
         try {
-            LoadHistory(table, path, French);
+            table.load(path, French);
             ADD_FAILURE() << "no error for " << path;
         } catch (const FileError& error) {
             EXPECT_EQ(error.code(), code);
@@ -104,7 +104,7 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
 
     // The headers are written as the first load starts, before the file is read.
     ObservationTable neverLoaded;
-    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("missing.dat"), French), FileError);
+    EXPECT_THROW(neverLoaded.load(folder.file("missing.dat"), French), FileError);
     EXPECT_EQ(neverLoaded.rowCount(), 5);
     EXPECT_EQ(neverLoaded.cell(1, 0), "Date");
     EXPECT_EQ(neverLoaded.cell(9, 0), "Humidit\xE9 exterieure");
@@ -128,24 +128,24 @@ TEST_F(ObservationTableTest, AReadFailingMidFileLeavesEveryRowAsItWas)
                           Case{"replaced by another history", replaced, 4000}}) {
         SCOPED_TRACE(c.what);
         ObservationTable table;
-        LoadHistory(table, historyWith(shown), French);
+        table.load(historyWith(shown), French);
         const auto before = EveryCell(table);
         const std::string path = historyWith(c.file, "next.dat");
         {
             const test::FailingReads disk(path, static_cast<off_t>(c.failingRecord * HistoryRecordSize), EIO);
-            EXPECT_THROW(LoadHistory(table, path, French), FileError);
+            EXPECT_THROW(table.load(path, French), FileError);
         }
         EXPECT_EQ(EveryCell(table), before);
 
-        LoadHistory(table, path, French);
+        table.load(path, French);
         ObservationTable fresh;
-        LoadHistory(fresh, path, French);
+        fresh.load(path, French);
         EXPECT_EQ(EveryCell(table), EveryCell(fresh)) << "the next load, rain included";
     }
 
     ObservationTable neverLoaded;
     const test::FailingReads disk(historyWith(shown), 1000 * HistoryRecordSize, EIO);
-    EXPECT_THROW(LoadHistory(neverLoaded, folder.file("history.dat"), French), FileError);
+    EXPECT_THROW(neverLoaded.load(folder.file("history.dat"), French), FileError);
     EXPECT_EQ(neverLoaded.rowCount(), 5);
     EXPECT_EQ(neverLoaded.cell(1, 1), "");
 }
@@ -154,7 +154,7 @@ TEST_F(ObservationTableTest, HoldsMoreRowsThanTheStationsGridCould)
 {
     constexpr int Records = 1'048'575 + 25;
     ObservationTable table;
-    LoadHistory(table, historyWith(RealisticHistory(Records)), French);
+    table.load(historyWith(RealisticHistory(Records)), French);
     EXPECT_EQ(table.rowCount(), Records + 1);
     EXPECT_FALSE(table.cell(1, Records).empty());
 }
@@ -162,7 +162,7 @@ TEST_F(ObservationTableTest, HoldsMoreRowsThanTheStationsGridCould)
 TEST_F(ObservationTableTest, RefusesAFileLargerThanTheTableCanHold)
 {
     ObservationTable table;
-    LoadHistory(table, historyWith({test::ExampleRecord()}), French);
+    table.load(historyWith({test::ExampleRecord()}), French);
     const std::string huge = folder.file("huge.dat");
     test::WriteFileBytes(huge, "");
     // Sparse files, whose disk fails after the first block: a load that the
@@ -170,14 +170,14 @@ TEST_F(ObservationTableTest, RefusesAFileLargerThanTheTableCanHold)
     const test::FailingReads failing(huge, HistoryRecordSize, EIO);
     std::filesystem::resize_file(huge, MaxHistoryRecords * HistoryRecordSize);
     try {
-        LoadHistory(table, huge, French);
+        table.load(huge, French);
         ADD_FAILURE() << "a failing read went unnoticed";
     } catch (const FileError& error) {
         EXPECT_EQ(error.code(), FileErrorCode::DeviceError) << "the limit itself holds";
     }
     std::filesystem::resize_file(huge, (MaxHistoryRecords + 1) * HistoryRecordSize);
     try {
-        LoadHistory(table, huge, French);
+        table.load(huge, French);
         ADD_FAILURE() << "a file past the limit loaded";
     } catch (const HistoryTooLargeError& error) {
         EXPECT_STREQ(error.what(), "Fichier d'historique trop volumineux : plus de 20000000 enregistrements");

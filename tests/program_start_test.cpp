@@ -5,16 +5,30 @@
 #include "support/window_focus.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QWidget>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ventorel {
 namespace {
 
 constexpr int Patience = 20000;
+
+// "2026-12-16 14:40 relevés interrompus : …"
+const QRegularExpression JournalLine(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d relev\u00E9s "_qs);
+
+QStringList journalLinesOf(const QString& said) { return said.split(u'\n', Qt::SkipEmptyParts).filter(JournalLine); }
+
+QStringList withoutJournal(const QString& said)
+{
+    QStringList lines = said.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return JournalLine.match(line).hasMatch(); });
+    return lines;
+}
 
 class ProgramStartTest : public testing::Test {
 protected:
@@ -138,9 +152,31 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
     clock.start();
     ASSERT_TRUE(terminalOf(QStringLiteral("js=true"), Patience).contains("js:")) << "asked for, the console shows";
     const QString quiet = terminalOf({}, static_cast<int>(clock.elapsed()) + 2000);
-    for (const QString& line : quiet.split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line : withoutJournal(quiet))
         EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.")
-            << "only the engine's word that root turned its sandbox off";
+            << "only the engine's word that root turned its sandbox off, and the journal's";
+}
+
+TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    const std::string history = program.folder().file("history.dat");
+    std::filesystem::rename(history, history + ".away");
+    QProcess& copy = start(program);
+    QString said;
+    const auto read = [&] { said += QString::fromUtf8(copy.readAllStandardError()); };
+    QTest::qWait(4500);  // several ticks a second apart find no file
+    std::filesystem::rename(history + ".away", history);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    QTest::qWait(1500);  // the reply, and a tick or two more
+    read();
+    const QStringList journal = journalLinesOf(said);
+    ASSERT_EQ(journal.size(), 2) << said.toStdString();
+    EXPECT_TRUE(journal[0].endsWith(u" relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
+    EXPECT_TRUE(QRegularExpression(u" relev\u00E9s r\u00E9tablis apr\u00E8s \\d+ relev\u00E9s non re\u00E7us$"_qs)
+                    .match(journal[1])
+                    .hasMatch())
+        << said.toStdString();
 }
 
 }  // namespace

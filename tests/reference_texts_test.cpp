@@ -1,6 +1,6 @@
 // Every cell, CSV line and reading body of whole history files against the
 // reference formatter of the tests, under the separators of three locales.
-#include "station/load_history.h"
+#include "station/observation_table.h"
 #include "support/records.h"
 #include "support/reference_cell_texts.h"
 #include "support/test_files.h"
@@ -119,7 +119,7 @@ TEST(ReferenceTexts, EveryCellLineAndBodyIsTheReferences)
         for (const RegionalSeparators separators : Locales) {
             SCOPED_TRACE(name + " with " + separators.decimal + separators.date);
             ObservationTable table;
-            LoadHistory(table, history, separators);
+            table.load(history, separators);
             const auto expected = test::ReferenceRows(records, separators);
             ASSERT_EQ(table.rowCount(), static_cast<int>(expected.size()) + 1);
 
@@ -138,7 +138,7 @@ TEST(ReferenceTexts, EveryCellLineAndBodyIsTheReferences)
 
             const auto& last = expected.back();
             const std::string before = expected.size() > 1 ? expected[expected.size() - 2][4] : "Pluviom\xE9trie";
-            EXPECT_EQ(BuildReadingMessage(table, separators.decimal),
+            EXPECT_EQ(BuildReadingMessage(table),
                       "da=" + FormEncode(last[0]) + "&he=&pr=" + FormEncode(last[1]) + "&t=" + FormEncode(last[6]) +
                           "&hu=" + FormEncode(last[8]) + "&v=" + FormEncode(last[2]) + "&di=" + FormEncode(last[3]) +
                           "&pl=" + FormEncode(ReferenceRainFigure(last[4], before, separators.decimal)));

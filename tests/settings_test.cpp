@@ -65,15 +65,18 @@ TEST_F(StationSettingsTest, WithoutAFileUsesTheDefaults)
     EXPECT_EQ(settings.serverAddress, "");
     EXPECT_EQ(settings.historyPath, folder.path() + "/history.dat");
     EXPECT_EQ(settings.importCode, "");
+    EXPECT_EQ(settings.trustedCertificate, "");
 }
 
-TEST_F(StationSettingsTest, ReadsTheThreeKeysOfTheServeurSection)
+TEST_F(StationSettingsTest, ReadsTheFourKeysOfTheServeurSection)
 {
     const StationSettings settings =
-        readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n");
+        readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n"
+                 "Certificat=9A:18:69\r\n");
     EXPECT_EQ(settings.serverAddress, "http://127.0.0.1:8080");
     EXPECT_EQ(settings.historyPath, folder.path() + "/station.dat");
     EXPECT_EQ(settings.importCode, "s\xE9same & co");
+    EXPECT_EQ(settings.trustedCertificate, "9A:18:69");
 }
 
 TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)

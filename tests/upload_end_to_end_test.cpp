@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -64,6 +65,13 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_TRUE(parts.uploadTimer->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
+    // "Relevé de 14h20 reçu par le serveur (200). Prochain envoi à 14h40."
+    const QRegularExpression received(u"^Relev\u00E9 de \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
+                                      u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.match(parts.readingStatusLabel->text()).hasMatch(); }, Patience))
+        << parts.readingStatusLabel->text().toStdString();
+    const QRect status = parts.readingStatusLabel->geometry();
+    EXPECT_TRUE(QRect(8, 160, 416, 80).contains(status)) << "left of the pane, under the history path";
 }
 
 TEST_F(UploadEndToEndTest, DirectSendWritesTheDataRowsThenPostsTheAccessWord)

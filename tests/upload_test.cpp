@@ -1,4 +1,4 @@
-#include "station/load_history.h"
+#include "station/observation_table.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
@@ -6,8 +6,10 @@
 #include "upload/cell_numbers.h"
 #include "upload/form_encoding.h"
 #include "upload/reading_message.h"
+#include "upload/server_request.h"
 
 #include <gtest/gtest.h>
+#include <variant>
 
 namespace ventorel {
 namespace {
@@ -111,8 +113,8 @@ protected:
     {
         WriteHistoryFile(folder.file("history.dat"), records);
         ObservationTable table;
-        LoadHistory(table, folder.file("history.dat"), separators);
-        return BuildReadingMessage(table, separators.decimal);
+        table.load(folder.file("history.dat"), separators);
+        return BuildReadingMessage(table);
     }
     test::TempFolder folder;
 };
@@ -149,7 +151,7 @@ TEST_F(ReadingMessageTest, RainFigureIsTheChangeBetweenTheLastTwoRainCells)
 TEST_F(ReadingMessageTest, EmptyCellsStillGiveEightFields)
 {
     const ObservationTable neverLoaded;
-    EXPECT_EQ(BuildReadingMessage(neverLoaded, ','), "da=&he=&pr=&t=&hu=&v=&di=&pl=0%2C0");
+    EXPECT_EQ(BuildReadingMessage(neverLoaded), "da=&he=&pr=&t=&hu=&v=&di=&pl=0%2C0");
 }
 
 TEST_F(ReadingMessageTest, DamagedCellsAreSentAsShown)
@@ -160,6 +162,63 @@ TEST_F(ReadingMessageTest, DamagedCellsAreSentAsShown)
     const std::string body = messageFor({test::ExampleRecord(), damaged}, {',', '/'});
     EXPECT_NE(body.find("&t=%3F&"), std::string::npos) << body;
     EXPECT_NE(body.find("&di=%3F&"), std::string::npos) << body;
+}
+
+TEST(RequestToServer, MakesTheAddressFromTheSettingOrSaysWhyNothingIsSent)
+{
+    using Reason = NoRequest::Reason;
+    struct Case {
+        std::string address;
+        std::string readError;
+        std::variant<std::string, Reason> expected;  // the encoded address, or why none
+    };
+    const Case cases[] = {
+        {"http://meteo.example.org", "", "http://meteo.example.org/import/index.php"},
+        {"https://127.0.0.1:8443/base", "", "https://127.0.0.1:8443/base/import/index.php"},
+        {"HTTP://Meteo.Example.org", "", "http://meteo.example.org/import/index.php"},
+        {"http://m\xE9t\xE9o.example.org/caf\xE9", "", "http://xn--mto-bmab.example.org/caf%C3%A9/import/index.php"},
+        {"http://example.org/d%C3%A9j%C3%A0", "", "http://example.org/d%C3%A9j%C3%A0/import/index.php"},
+        {"", "", Reason::NoAddress},
+        {"meteo.example.org", "", Reason::NotAnHttpAddress},
+        {"ftp://meteo.example.org", "", Reason::NotAnHttpAddress},
+        {"file:///etc", "", Reason::NotAnHttpAddress},
+        {"http://", "", Reason::NotAnHttpAddress},
+        {"http://exa mple.org", "", Reason::NotAnHttpAddress},
+        {"http://meteo.example.org", "Acc\xE8s au fichier refus\xE9", Reason::SettingsUnreadable},
+    };
+    for (const Case& c : cases) {
+        StationSettings settings;
+        settings.serverAddress = c.address;
+        settings.readError = c.readError;
+        const PlannedRequest planned = RequestToServer(settings, "/import/index.php", "da=1");
+        if (const auto* url = std::get_if<std::string>(&c.expected)) {
+            const auto* request = std::get_if<ServerRequest>(&planned);
+            ASSERT_NE(request, nullptr) << c.address;
+            EXPECT_EQ(request->url.toEncoded().toStdString(), *url) << c.address;
+            EXPECT_EQ(request->body, "da=1");
+        } else {
+            const auto* none = std::get_if<NoRequest>(&planned);
+            ASSERT_NE(none, nullptr) << c.address;
+            EXPECT_EQ(none->reason, std::get<Reason>(c.expected)) << c.address;
+            EXPECT_EQ(none->url.toStdString(), c.address + "/import/index.php") << "the address it would have used";
+        }
+    }
+}
+
+TEST(RequestToServer, TrustsTheNamedCertificateWhateverItsColonsAndCase)
+{
+    const QByteArray digest = QByteArray::fromHex("9a18696ee30085f51af6ac016bb57b160bc6b1a658e38bd2fa0993591b6e7fa7");
+    for (const std::string fingerprint :
+         {"9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7",
+          " 9a18696ee30085f51af6ac016bb57b160bc6b1a658e38bd2fa0993591b6e7fa7 "}) {
+        StationSettings settings;
+        settings.serverAddress = "https://127.0.0.1";
+        settings.trustedCertificate = fingerprint;
+        EXPECT_EQ(std::get<ServerRequest>(RequestToServer(settings, "/p", "")).trustedCertificate, digest);
+    }
+    StationSettings none;
+    none.serverAddress = "https://127.0.0.1";
+    EXPECT_TRUE(std::get<ServerRequest>(RequestToServer(none, "/p", "")).trustedCertificate.isEmpty());
 }
 
 }  // namespace

@@ -7,10 +7,11 @@ shows the decoded reading, and can record every request (path, headers, exact
 body bytes) as JSON lines for the tests. It never shows the import access word.
 """
 import argparse
-import os
 import base64
 import html
 import json
+import os
+import ssl
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -45,6 +46,8 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        if self.path != "/favicon.ico":  # the browser's own, not the program's
+            self.record(b"")
         self.answer(200, page("Serveur de d\u00e9monstration", "<p>En attente des relev\u00e9s.</p>"))
 
     def do_POST(self):
@@ -55,7 +58,7 @@ class Handler(BaseHTTPRequestHandler):
         if options.delay:
             time.sleep(options.delay)
         if options.redirect and not self.path.startswith("/moved"):
-            self.send_response(307)
+            self.send_response(options.redirect)
             self.send_header("Location", "/moved" + self.path)
             self.send_header("Content-Length", "0")
             self.end_headers()
@@ -92,10 +95,17 @@ def main():
     parser.add_argument("--record", help="append each request as a JSON line to this file")
     parser.add_argument("--status", type=int, default=200, help="answer the posts with this status")
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before answering a post")
-    parser.add_argument("--redirect", action="store_true", help="redirect each post once (307)")
+    parser.add_argument("--redirect", type=int, default=0, metavar="STATUS",
+                        help="redirect each post once with this status (301, 307, ...)")
+    parser.add_argument("--certificate", help="serve https with this certificate (PEM)")
+    parser.add_argument("--key", help="the certificate's private key (PEM)")
     options = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", options.port), Handler)
+    if options.certificate:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(options.certificate, options.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     server.daemon_threads = True
     server.options = options
     if options.port_file:

@@ -2,7 +2,6 @@
 
 #include "upload/csv_export.h"
 #include "upload/form_encoding.h"
-#include "upload/server_post.h"
 
 namespace ventorel {
 
@@ -16,10 +15,10 @@ constexpr std::string_view ImportPagePath = "/import/import.php";
 
 }  // namespace
 
-void SendImportRequest(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings)
+PlannedRequest WriteImportFileAndRequest(const ObservationTable& table, const StationSettings& settings)
 {
     SaveGridAsCsv(table, std::string(DirectSendFileName), 1);
-    PostToServer(pane, settings, ImportPagePath, "code=" + FormEncode(settings.importCode));
+    return RequestToServer(settings, ImportPagePath, "code=" + FormEncode(settings.importCode));
 }
 
 }  // namespace ventorel

@@ -2,15 +2,14 @@
 
 #include "station/observation_table.h"
 #include "station/station_settings.h"
-
-class QWebEngineView;
+#include "upload/server_request.h"
 
 namespace ventorel {
 
 // Writes the table's data rows to "_donnes.csv" in the current folder, then
-// posts the access word ("code=") to the server's import page, which fetches
-// that file. Throws FileError when the file cannot be written, and then posts
-// nothing.
-void SendImportRequest(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings);
+// gives the post of the access word ("code=") to the server's import page,
+// which fetches that file (or why there is none). Throws FileError when the
+// file cannot be written.
+PlannedRequest WriteImportFileAndRequest(const ObservationTable& table, const StationSettings& settings);
 
 }  // namespace ventorel

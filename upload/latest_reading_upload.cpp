@@ -1,7 +1,6 @@
 #include "upload/latest_reading_upload.h"
 
 #include "upload/reading_message.h"
-#include "upload/server_post.h"
 
 namespace ventorel {
 
@@ -11,10 +10,9 @@ constexpr std::string_view ReadingPagePath = "/import/index.php";
 
 }  // namespace
 
-void SendLatestReading(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings,
-                       char decimalSeparator)
+PlannedRequest LatestReadingRequest(const ObservationTable& table, const StationSettings& settings)
 {
-    PostToServer(pane, settings, ReadingPagePath, BuildReadingMessage(table, decimalSeparator));
+    return RequestToServer(settings, ReadingPagePath, BuildReadingMessage(table));
 }
 
 }  // namespace ventorel

@@ -2,14 +2,12 @@
 
 #include "station/observation_table.h"
 #include "station/station_settings.h"
-
-class QWebEngineView;
+#include "upload/server_request.h"
 
 namespace ventorel {
 
-// Posts the table's newest reading to the server's reading page
-// ("/import/index.php") through the pane, and returns without waiting for the reply.
-void SendLatestReading(QWebEngineView& pane, const ObservationTable& table, const StationSettings& settings,
-                       char decimalSeparator);
+// The post of the table's newest reading to the server's reading page
+// ("/import/index.php"), or why there is none.
+PlannedRequest LatestReadingRequest(const ObservationTable& table, const StationSettings& settings);
 
 }  // namespace ventorel

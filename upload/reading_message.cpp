@@ -17,8 +17,9 @@ std::string DotsToCommas(std::string value)
 
 }  // namespace
 
-std::string BuildReadingMessage(const ObservationTable& table, char decimalSeparator)
+std::string BuildReadingMessage(const ObservationTable& table)
 {
+    const char decimalSeparator = table.separators().decimal;
     const int last = table.rowCount() - 1;
     const auto field = [&](int column) { return FormEncode(table.cell(column, last)); };
     const double lastRain = CellToNumber(table.cell(5, last), decimalSeparator);

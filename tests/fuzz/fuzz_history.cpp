@@ -2,7 +2,7 @@
 // export and the reading message; checks what each must always hold.
 #include "base/file_error.h"
 #include "fuzz_support.h"
-#include "station/load_history.h"
+#include "station/observation_table.h"
 #include "support/reference_cell_texts.h"
 #include "upload/csv_export.h"
 #include "upload/reading_message.h"
@@ -50,9 +50,9 @@ void CheckCsv(const ObservationTable& table)
     FUZZ_CHECK(lines == table.rowCount());
 }
 
-void CheckMessage(const ObservationTable& table, char decimal)
+void CheckMessage(const ObservationTable& table)
 {
-    const std::string body = BuildReadingMessage(table, decimal);
+    const std::string body = BuildReadingMessage(table);
     FUZZ_CHECK(std::count(body.begin(), body.end(), '&') == 7);
     constexpr std::array<std::string_view, 8> Keys = {"da=", "he=", "pr=", "t=", "hu=", "v=", "di=", "pl="};
     std::size_t at = 0;
@@ -70,7 +70,7 @@ void CheckMessage(const ObservationTable& table, char decimal)
 void CheckReloadOverEarlierRows(const ObservationTable& fresh, const std::string& path, RegionalSeparators separators)
 {
     static ObservationTable reloaded;
-    LoadHistory(reloaded, path, separators);
+    reloaded.load(path, separators);
     FUZZ_CHECK(reloaded.rowCount() == fresh.rowCount());
     for (int row = 0; row < fresh.rowCount(); ++row) {
         for (int column = 0; column < fresh.columnCount(); ++column)
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ObservationTable table;
     try {
-        LoadHistory(table, path, separators);
+        table.load(path, separators);
     } catch (const FileError& error) {
         FUZZ_CHECK(bytes.size() < HistoryRecordSize && error.code() == FileErrorCode::ReadPastEnd);
         FUZZ_CHECK(table.rowCount() == 5 && table.cell(1, 0) == "Date");
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(table.cell(1, 0) == "Date");
     CheckCells(table, bytes, separators);
     CheckCsv(table);
-    CheckMessage(table, separators.decimal);
+    CheckMessage(table);
     CheckReloadOverEarlierRows(table, path, separators);
     return 0;
 }

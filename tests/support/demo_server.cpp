@@ -10,6 +10,38 @@
 
 namespace ventorel::test {
 
+namespace {
+
+std::string Openssl(const QStringList& arguments)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), arguments);
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
+    return openssl.readAllStandardOutput().trimmed().toStdString();
+}
+
+}  // namespace
+
+QStringList DemoServer::withCertificate(QStringList options)
+{
+    if (!options.removeOne(QStringLiteral("--https")))
+        return options;
+    scheme_ = "https";
+    const QString certificate = QString::fromStdString(folder_.file("certificate.pem"));
+    const QString key = QString::fromStdString(folder_.file("key.pem"));
+    Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+             "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+    return options + QStringList{"--certificate", certificate, "--key", key};
+}
+
+std::string DemoServer::certificateFingerprint() const
+{
+    const std::string said = Openssl(
+        {"x509", "-noout", "-fingerprint", "-sha256", "-in", QString::fromStdString(folder_.file("certificate.pem"))});
+    return said.substr(said.find('=') + 1);  // "sha256 Fingerprint=9A:18:..."
+}
+
 DemoServer::DemoServer(const QStringList& options)
 {
     const std::string portFile = folder_.file("port");
@@ -18,7 +50,7 @@ DemoServer::DemoServer(const QStringList& options)
                    QStringList{QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"), QStringLiteral("--port"),
                                QStringLiteral("0"), QStringLiteral("--port-file"), QString::fromStdString(portFile),
                                QStringLiteral("--record"), QString::fromStdString(folder_.file("requests.jsonl"))} +
-                       options);
+                       withCertificate(options));
     const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
     if (!listening)
         throw std::runtime_error("the demo server did not start");

@@ -11,7 +11,8 @@
 namespace ventorel::test {
 
 // The project's receiving server on 127.0.0.1, on a free port, recording
-// every request it gets. Stopped with the object.
+// every request it gets. Stopped with the object. With the option "--https"
+// it answers https with a self-signed certificate of its own.
 class DemoServer {
 public:
     struct Request {
@@ -23,14 +24,19 @@ public:
     explicit DemoServer(const QStringList& options = {});
     ~DemoServer();
 
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string address() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
+    // Its certificate's SHA-256 fingerprint, as `openssl x509 -fingerprint` prints it.
+    std::string certificateFingerprint() const;
     std::vector<Request> requests() const;
 
     // Runs the event loop until `count` requests have come, at most `timeoutMs`.
     bool waitForRequests(std::size_t count, int timeoutMs);
 
 private:
+    QStringList withCertificate(QStringList options);
+
     TempFolder folder_;
+    std::string scheme_ = "http";
     QProcess process_;
     int port_ = 0;
 };

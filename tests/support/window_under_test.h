@@ -20,6 +20,7 @@ namespace ventorel::test {
 struct WindowParts {
     QLabel* fileCaptionLabel;
     QLabel* historyPathLabel;
+    QLabel* readingStatusLabel;
     QPushButton* saveCsvButton;
     QPushButton* directSendButton;
     QWebEngineView* browserPane;
@@ -39,10 +40,15 @@ T* FindPart(const QWidget& window, const char* name)
 
 inline WindowParts PartsOf(const QWidget& window)
 {
-    return {FindPart<QLabel>(window, "fileCaptionLabel"),    FindPart<QLabel>(window, "historyPathLabel"),
-            FindPart<QPushButton>(window, "saveCsvButton"),  FindPart<QPushButton>(window, "directSendButton"),
-            FindPart<QWebEngineView>(window, "browserPane"), FindPart<QTableView>(window, "observationGrid"),
-            FindPart<QTimer>(window, "uploadTimer"),         FindPart<Relay>(window, "relay")};
+    return {FindPart<QLabel>(window, "fileCaptionLabel"),
+            FindPart<QLabel>(window, "historyPathLabel"),
+            FindPart<QLabel>(window, "readingStatusLabel"),
+            FindPart<QPushButton>(window, "saveCsvButton"),
+            FindPart<QPushButton>(window, "directSendButton"),
+            FindPart<QWebEngineView>(window, "browserPane"),
+            FindPart<QTableView>(window, "observationGrid"),
+            FindPart<QTimer>(window, "uploadTimer"),
+            FindPart<Relay>(window, "relay")};
 }
 
 // The window of a program installed in `program`, with `settings` as its

@@ -1,4 +1,4 @@
-#include "base/user.h"
+#include "base/runs_as_root.h"
 
 #include <unistd.h>
 

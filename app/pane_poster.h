@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/post_outcome.h"
+#include "upload/server_request.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWebEngineCertificateError;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+
+namespace ventorel {
+
+// The one place that talks to the browser engine about posts: it loads each
+// request into the pane, which shows the reply, and reports once per request
+// how it ended. A certificate nobody vouches for is refused, unless it is the
+// very one the request names.
+class PanePoster : public QObject {
+    Q_OBJECT
+public:
+    // `engineStoppedPage` gives the page shown when the pane's page process
+    // ends abnormally; the next load starts a new one.
+    PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage);
+
+    // A post still under way then ends as NoAnswer.
+    void post(quint64 id, const ServerRequest& request);
+    void showPage(const QString& html);
+
+signals:
+    void ended(quint64 id, const ventorel::PostOutcome& outcome);
+    // The page process ended while no post was under way.
+    void engineStoppedBetweenPosts();
+
+private:
+    struct Pending {
+        quint64 id;
+        ServerRequest request;
+    };
+
+    void onLoadingChanged(const QWebEngineLoadingInfo& loading);
+    void onCertificateError(QWebEngineCertificateError error) const;
+    void onPageProcessEnded();
+    void end(const PostOutcome& outcome);
+
+    QWebEngineView& pane_;
+    std::function<QString()> engineStoppedPage_;
+    std::optional<Pending> pending_;
+    QString shownPage_;  // the page last shown by showPage, until the next post
+};
+
+}  // namespace ventorel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMetaType>
+#include <QUrl>
+
+namespace ventorel {
+
+// How a post handed to the browser pane ended, as the engine reported it.
+struct PostOutcome {
+    enum class Ending {
+        Accepted,           // an HTTP status below 400
+        RefusedByServer,    // an HTTP status of 400 or above
+        ServerUnreachable,  // refused, reset, timed out, no route
+        UnknownServer,      // the name did not resolve
+        CertificateRefused,
+        NoAnswer,       // something else was loaded into the pane before the reply came
+        Redirected,     // the load ended at another address: the form did not arrive where it was sent
+        EngineStopped,  // the pane's page process ended abnormally
+    };
+
+    Ending ending;
+    int httpStatus = 0;  // Accepted and RefusedByServer, when the engine gave it
+    QUrl redirectedTo = {};
+};
+
+}  // namespace ventorel
+
+Q_DECLARE_METATYPE(ventorel::PostOutcome)

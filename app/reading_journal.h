@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/reading_status.h"
+
+#include <cstdio>
+
+namespace ventorel {
+
+// What a relay with nobody watching says on standard error, which a service
+// manager keeps as its journal: one line when readings stop arriving, one
+// when they arrive again, nothing while that stays so. In UTF-8:
+// "2026-12-16 14:40 relevés interrompus : serveur injoignable".
+class ReadingJournal {
+public:
+    explicit ReadingJournal(std::FILE* out) : out_(out) {}
+
+    void record(const ReadingStatus& status);
+
+private:
+    void write(const QString& line);
+
+    std::FILE* out_;
+    bool interrupted_ = false;
+    int missed_ = 0;  // readings not received since the interruption
+};
+
+}  // namespace ventorel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/post_outcome.h"
+#include "station/station_settings.h"
+#include "upload/server_request.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+namespace ventorel {
+
+// How the newest reading fared, for the status line and the journal.
+struct ReadingStatus {
+    enum class Fate {
+        Received,       // the server accepted its post
+        NotReceived,    // posted, but it did not arrive
+        NotSent,        // the tick failed, or there is nowhere to send it
+        EngineStopped,  // not a reading: the pane's page process ended between posts
+    };
+
+    Fate fate;
+    QDateTime time;          // of the reading's tick, or when the engine stopped
+    QString detail;          // Received: the server's status, if known; otherwise the cause, in French
+    QDateTime lastReceived;  // invalid when none was since start
+    QDateTime nextTick;      // invalid in the starting period, when the next try is a second away
+
+    bool isFailure() const { return fate != Fate::Received; }
+};
+
+// Why a post did not arrive, in the program's French: "serveur injoignable".
+QString CauseOf(const PostOutcome& outcome);
+// Why nothing was sent: "aucune adresse de serveur dans ventorel.ini".
+QString CauseOf(const NoRequest& none, const StationSettings& settings);
+
+// The status line as of `now`: "Relevé de 14h20 reçu par le serveur (200).
+// Prochain envoi à 14h40."; times of another day than `now`'s carry the date.
+QString StatusLineText(const ReadingStatus& status, const QDateTime& now);
+
+}  // namespace ventorel
+
+Q_DECLARE_METATYPE(ventorel::ReadingStatus)

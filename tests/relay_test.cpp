@@ -1,0 +1,206 @@
+// The relay's schedule and what it says of each reading, with its posts going
+// to a recorder that stands in for the browser pane.
+#include "app/reading_journal.h"
+#include "app/reading_status.h"
+#include "app/relay.h"
+#include "support/records.h"
+#include "support/test_files.h"
+#include "tools/history_writer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ventorel {
+namespace {
+
+using Fate = ReadingStatus::Fate;
+using Ending = PostOutcome::Ending;
+
+constexpr int Patience = 5000;
+
+class RelayTest : public testing::Test {
+protected:
+    std::unique_ptr<Relay> start(const std::string& address)
+    {
+        test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
+        return std::make_unique<Relay>(program.path() + "/");
+    }
+    void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
+    static QTimer& timerOf(const Relay& relay) { return *relay.findChild<QTimer*>(QStringLiteral("uploadTimer")); }
+    static ReadingStatus lastStatus(const QSignalSpy& spy) { return spy.back().front().value<ReadingStatus>(); }
+
+    test::TempFolder program;
+};
+
+TEST_F(RelayTest, TheFirstTickThatPostsSetsTheTwentyMinutePeriod)
+{
+    writeHistory();
+    const auto relay = start("http://127.0.0.1:9");
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    ASSERT_TRUE(posts.wait(Patience)) << "the first tick comes about a second after start";
+    const auto request = posts.front().at(1).value<ServerRequest>();
+    EXPECT_EQ(request.url.toString(), "http://127.0.0.1:9/import/index.php");
+    EXPECT_EQ(request.body.toStdString(), test::ExampleBody);
+    EXPECT_EQ(timerOf(*relay).interval(), 1'200'000);
+    EXPECT_GT(timerOf(*relay).remainingTime(), 1'200'000 - 1000);
+    const QDateTime next = relay->nextTick();
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 1200, 2);
+}
+
+TEST_F(RelayTest, ATickThatFailsKeepsTryingEverySecond)
+{
+    const auto relay = start("http://127.0.0.1:9");
+    QSignalSpy failures(relay.get(), &Relay::failed);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() >= 2; }, Patience));
+    EXPECT_EQ(failures.front().at(0).value<Relay::Operation>(), Relay::Operation::Tick);
+    EXPECT_EQ(failures.front().at(1).value<std::string>(), "Fichier introuvable");
+    EXPECT_EQ(timerOf(*relay).interval(), 1000);
+    const ReadingStatus status = lastStatus(statuses);
+    EXPECT_EQ(status.fate, Fate::NotSent);
+    EXPECT_EQ(status.detail, "Fichier introuvable");
+    EXPECT_FALSE(status.nextTick.isValid()) << "the next try is a second away";
+    EXPECT_TRUE(posts.isEmpty());
+
+    writeHistory();
+    ASSERT_TRUE(posts.wait(Patience));
+    EXPECT_EQ(timerOf(*relay).interval(), 1'200'000);
+}
+
+TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
+{
+    writeHistory();
+    const auto relay = start("");
+    timerOf(*relay).stop();
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy nothing(relay.get(), &Relay::nothingSent);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    relay->tick();
+    EXPECT_TRUE(posts.isEmpty());
+    ASSERT_EQ(nothing.size(), 1);
+    EXPECT_EQ(nothing.front().front().value<NoRequest>().reason, NoRequest::Reason::NoAddress);
+    EXPECT_EQ(timerOf(*relay).interval(), 1000);
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_EQ(lastStatus(statuses).detail, "aucune adresse de serveur dans ventorel.ini");
+}
+
+TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
+{
+    writeHistory();
+    const auto relay = start("http://127.0.0.1:9");
+    timerOf(*relay).stop();
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    const auto post = [&] {
+        relay->tick();
+        return posts.back().front().value<quint64>();
+    };
+
+    const quint64 first = post();
+    EXPECT_TRUE(statuses.isEmpty()) << "nothing is said before the post ends";
+    relay->postEnded(first, {Ending::Accepted, 200});
+    EXPECT_EQ(lastStatus(statuses).fate, Fate::Received);
+    EXPECT_EQ(lastStatus(statuses).detail, "200");
+    const QDateTime received = lastStatus(statuses).time;
+
+    relay->postEnded(post(), {Ending::RefusedByServer, 500});
+    EXPECT_EQ(lastStatus(statuses).fate, Fate::NotReceived);
+    EXPECT_EQ(lastStatus(statuses).detail, u"le serveur a r\u00E9pondu 500");
+    EXPECT_EQ(lastStatus(statuses).lastReceived, received);
+
+    relay->sendImportRequest();
+    const int before = static_cast<int>(statuses.size());
+    relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
+    EXPECT_EQ(statuses.size(), before) << "the direct send's outcome is not the reading's";
+
+    relay->engineStopped();
+    EXPECT_EQ(lastStatus(statuses).fate, Fate::EngineStopped);
+    EXPECT_TRUE(lastStatus(statuses).nextTick.isValid());
+}
+
+TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(14, 41));
+    const QDateTime at1420(now.date(), QTime(14, 20)), at1440(now.date(), QTime(14, 40)),
+        at1500(now.date(), QTime(15, 0));
+    const QDateTime yesterday(QDate(2026, 12, 15), QTime(14, 20)), tomorrow(QDate(2026, 12, 17), QTime(0, 10));
+    struct Case {
+        ReadingStatus status;
+        QString text;
+    };
+    const auto notReceived = [&](const PostOutcome& outcome) {
+        return ReadingStatus{Fate::NotReceived, at1440, CauseOf(outcome), at1420, at1500};
+    };
+    const QString tail = u" Dernier relev\u00E9 re\u00E7u : 14h20. Prochain envoi \u00E0 15h00."_qs;
+    const QString lost = u"Relev\u00E9 de 14h40 non re\u00E7u : "_qs;
+    const Case cases[] = {
+        {{Fate::Received, at1420, "200", at1420, at1440},
+         u"Relev\u00E9 de 14h20 re\u00E7u par le serveur (200). Prochain envoi \u00E0 14h40."_qs},
+        {notReceived({Ending::RefusedByServer, 500}), lost + u"le serveur a r\u00E9pondu 500."_qs + tail},
+        {notReceived({Ending::ServerUnreachable}), lost + u"serveur injoignable."_qs + tail},
+        {notReceived({Ending::UnknownServer}), lost + u"adresse du serveur inconnue."_qs + tail},
+        {notReceived({Ending::CertificateRefused}), lost + u"certificat du serveur refus\u00E9."_qs + tail},
+        {notReceived({Ending::NoAnswer}), lost + u"pas de r\u00E9ponse du serveur."_qs + tail},
+        {notReceived({Ending::EngineStopped}), lost + u"le moteur du navigateur s'est arr\u00EAt\u00E9."_qs + tail},
+        {notReceived({Ending::Redirected, 0, QUrl("https://meteo.example.org/import/index.php")}),
+         lost +
+             u"le serveur a redirig\u00E9 vers https://meteo.example.org/import/index.php (corrigez adresse dans "_qs
+             u"ventorel.ini)."_qs +
+             tail},
+        {{Fate::NotSent, at1440, "Fichier introuvable", {}, {}},
+         u"Relev\u00E9 de 14h40 non envoy\u00E9 : Fichier introuvable. Aucun relev\u00E9 re\u00E7u depuis le "
+         u"d\u00E9marrage. Prochain essai dans une seconde."_qs},
+        {{Fate::NotSent, at1440, "aucune adresse de serveur dans ventorel.ini", yesterday, tomorrow},
+         u"Relev\u00E9 de 14h40 non envoy\u00E9 : aucune adresse de serveur dans ventorel.ini. Dernier relev\u00E9 "
+         u"re\u00E7u : le 15/12 \u00E0 14h20. Prochain envoi le 17/12 \u00E0 00h10."_qs},
+        {{Fate::Received, yesterday, {}, yesterday, at1440},
+         u"Relev\u00E9 du 15/12 \u00E0 14h20 re\u00E7u par le serveur. Prochain envoi \u00E0 14h40."_qs},
+        {{Fate::EngineStopped, now, {}, at1420, at1500},
+         u"Le moteur du navigateur s'est arr\u00EAt\u00E9 \u00E0 14h41."_qs + tail},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StatusLineText(c.status, now), c.text);
+}
+
+TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
+{
+    std::FILE* const out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ReadingJournal journal(out);
+    const auto status = [](Fate fate, const char* detail) { return ReadingStatus{fate, {}, detail, {}, {}}; };
+    journal.record(status(Fate::Received, "200"));
+    journal.record(status(Fate::NotSent, "Fichier introuvable"));
+    journal.record(status(Fate::NotSent, "Fichier introuvable"));
+    journal.record(status(Fate::EngineStopped, ""));
+    journal.record(status(Fate::NotReceived, "serveur injoignable"));
+    journal.record(status(Fate::Received, "200"));
+    journal.record(status(Fate::Received, "200"));
+    journal.record(status(Fate::NotReceived, "serveur injoignable"));
+    journal.record(status(Fate::Received, "200"));
+
+    std::rewind(out);
+    std::vector<std::string> lines;
+    for (char line[256]; std::fgets(line, sizeof line, out);)
+        lines.emplace_back(line);
+    std::fclose(out);
+    const std::string stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd ").toStdString();
+    const std::vector<std::string> expected = {
+        "relev\xC3\xA9s interrompus : Fichier introuvable\n",
+        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 3 relev\xC3\xA9s non re\xC3\xA7us\n",
+        "relev\xC3\xA9s interrompus : serveur injoignable\n",
+        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 1 relev\xC3\xA9 non re\xC3\xA7u\n",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, stamp.size()), stamp) << "the local date, then the time";
+        EXPECT_EQ(lines[i].substr(stamp.size() + 6), expected[i]);
+    }
+}
+
+}  // namespace
+}  // namespace ventorel
