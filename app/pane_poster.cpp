@@ -55,8 +55,15 @@ PanePoster::PanePoster(QWebEngineView& pane, std::function<QString()> engineStop
     connect(page, &QWebEnginePage::certificateError, this, &PanePoster::onCertificateError);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
-                    onPageProcessEnded();
+                switch (status) {
+                case QWebEnginePage::NormalTerminationStatus: return;
+                case QWebEnginePage::AbnormalTerminationStatus:
+                case QWebEnginePage::CrashedTerminationStatus:
+                case QWebEnginePage::KilledTerminationStatus: onPageProcessEnded(); return;
+                }
+                // Out of the enumeration: the engine failed to launch a page
+                // process at all, as once its own helper processes are gone.
+                end({Ending::EngineCannotStart});
             });
 }
 
@@ -104,8 +111,11 @@ void PanePoster::onPageProcessEnded()
     end({Ending::EngineStopped});
     if (!duringPost)
         emit engineStoppedBetweenPosts();
-    shownPage_.clear();  // the pane shows nothing now
-    showPage(engineStoppedPage_());
+    // Not again if that page's own process ended too: the pane stays as it is until the next post.
+    if (const QString page = engineStoppedPage_(); page != shownPage_) {
+        shownPage_ = page;
+        pane_.setHtml(page);
+    }
 }
 
 void PanePoster::end(const PostOutcome& outcome)

@@ -16,6 +16,7 @@ struct PostOutcome {
         NoAnswer,       // something else was loaded into the pane before the reply came
         Redirected,     // the load ended at another address: the form did not arrive where it was sent
         EngineStopped,  // the pane's page process ended abnormally
+        EngineCannotStart,  // nor can a new one start: the server may have the form, but no reply can be shown
     };
 
     Ending ending;

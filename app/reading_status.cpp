@@ -83,6 +83,8 @@ QString CauseOf(const PostOutcome& outcome)
         return u"le serveur a redirig\u00E9 vers "_qs + outcome.redirectedTo.toString() +
                u" (corrigez adresse dans ventorel.ini)"_qs;
     case Ending::EngineStopped: return QStringLiteral("le moteur du navigateur s'est arr\u00EAt\u00E9");
+    case Ending::EngineCannotStart:
+        return QStringLiteral("le moteur du navigateur ne red\u00E9marre plus, relancez le programme");
     }
     return {};
 }

@@ -12,6 +12,8 @@
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -268,6 +270,28 @@ TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)
     parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(3, Patience));
     EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
+}
+
+TEST_F(FaultsTest, WithTheEnginesHelpersGoneTheStatusAsksForARestartAndPostsGoOn)
+{
+    test::DemoServer server;
+    writeHistory(10);
+    const auto window = start(server.address());
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
+    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
+
+    // The page process, and the engine's zygotes that would start the next: children of this process.
+    ::kill(static_cast<pid_t>(parts.browserPane->page()->renderProcessPid()), SIGKILL);
+    QProcess::execute(QStringLiteral("pkill"), {"-KILL", "-P", QString::number(QCoreApplication::applicationPid()),
+                                                "-f", "QtWebEngineProcess"});
+    QTest::qWait(500);
+    parts.relay->tick();
+    EXPECT_TRUE(waitForStatus(parts, u"non re\u00E7u : le moteur du navigateur ne red\u00E9marre plus, relancez le "
+                                     u"programme."_qs));
+    EXPECT_TRUE(server.waitForRequests(2, Patience)) << "the form still leaves";
+    parts.relay->tick();
+    EXPECT_TRUE(server.waitForRequests(3, Patience)) << "and the relay goes on posting";
 }
 
 }  // namespace
