@@ -13,9 +13,9 @@ struct PostOutcome {
         ServerUnreachable,  // refused, reset, timed out, no route
         UnknownServer,      // the name did not resolve
         CertificateRefused,
-        NoAnswer,       // something else was loaded into the pane before the reply came
-        Redirected,     // the load ended at another address: the form did not arrive where it was sent
-        EngineStopped,  // the pane's page process ended abnormally
+        NoAnswer,           // something else was loaded into the pane before the reply came
+        Redirected,         // the load ended at another address: the form did not arrive where it was sent
+        EngineStopped,      // the pane's page process ended abnormally
         EngineCannotStart,  // nor can a new one start: the server may have the form, but no reply can be shown
     };
 

@@ -45,6 +45,15 @@ protected:
     {
         return test::PartsOf(window).observationGrid->model()->rowCount();
     }
+    // A window whose first reading the server has received.
+    std::unique_ptr<MainWindow> startReceived(const test::DemoServer& server)
+    {
+        writeHistory(10);
+        auto window = start(server.address());
+        test::PartsOf(*window).relay->tick();
+        EXPECT_TRUE(waitForStatus(test::PartsOf(*window), u"re\u00E7u par le serveur (200)"_qs));
+        return window;
+    }
     static bool waitForStatus(const test::WindowParts& parts, const QString& part)
     {
         const bool said = QTest::qWaitFor([&] { return parts.readingStatusLabel->text().contains(part); }, Patience);
@@ -250,11 +259,8 @@ TEST_F(CertificateTest, OnlyTheOwnersOwnCertificateIsTrusted)
 TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)
 {
     test::DemoServer server;
-    writeHistory(10);
-    const auto window = start(server.address());
+    const auto window = startReceived(server);
     const test::WindowParts parts = test::PartsOf(*window);
-    parts.relay->tick();
-    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
 
     const qint64 pageProcess = parts.browserPane->page()->renderProcessPid();
     ASSERT_GT(pageProcess, 0);
@@ -275,16 +281,14 @@ TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)
 TEST_F(FaultsTest, WithTheEnginesHelpersGoneTheStatusAsksForARestartAndPostsGoOn)
 {
     test::DemoServer server;
-    writeHistory(10);
-    const auto window = start(server.address());
+    const auto window = startReceived(server);
     const test::WindowParts parts = test::PartsOf(*window);
-    parts.relay->tick();
-    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
 
-    // The page process, and the engine's zygotes that would start the next: children of this process.
+    // The page process, and the engine's zygotes that would start the next: children of this process,
+    // which has no engine left after this (ctest runs each test in a process of its own).
     ::kill(static_cast<pid_t>(parts.browserPane->page()->renderProcessPid()), SIGKILL);
-    QProcess::execute(QStringLiteral("pkill"), {"-KILL", "-P", QString::number(QCoreApplication::applicationPid()),
-                                                "-f", "QtWebEngineProcess"});
+    QProcess::execute(QStringLiteral("pkill"),
+                      {"-KILL", "-P", QString::number(QCoreApplication::applicationPid()), "-f", "QtWebEngineProcess"});
     QTest::qWait(500);
     parts.relay->tick();
     EXPECT_TRUE(waitForStatus(parts, u"non re\u00E7u : le moteur du navigateur ne red\u00E9marre plus, relancez le "
