@@ -22,6 +22,22 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0)
     return descriptor;
 }
 
+// The earlier file at `path`, if it is one that may be replaced by writing it.
+std::optional<struct stat> ReplaceableFile(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw FileError::FromErrno(errno, path);
+    }
+    if (!S_ISREG(info.st_mode))
+        throw FileError(FileErrorCode::AccessDenied);
+    if (::access(path.c_str(), W_OK) != 0)
+        throw FileError::FromErrno(errno, path);
+    return info;
+}
+
 }  // namespace
 
 File::File(int descriptor, std::string path) noexcept : descriptor_(descriptor), path_(std::move(path)) {}
@@ -49,12 +65,49 @@ File File::OpenForReading(const std::string& path)
     return file;
 }
 
-File File::CreateForWriting(const std::string& path)
+// In the same folder, so that the rename cannot cross file systems; hidden.
+File ReplacementFile::CreateBeside(const std::string& path, std::string& temporaryPath)
 {
-    const int descriptor = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (descriptor < 0)
-        throw FileError::FromErrno(errno, path);
-    return File(descriptor, path);
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (unsigned attempt = 0;; ++attempt) {
+        temporaryPath = folder + '.' + name + '.' + std::to_string(::getpid()) + '-' + std::to_string(attempt);
+        const int descriptor = OpenRetrying(temporaryPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (descriptor >= 0)
+            return File(descriptor, path);
+        if (errno != EEXIST || attempt == 100)
+            throw FileError::FromErrno(errno, path);
+    }
+}
+
+ReplacementFile::ReplacementFile(std::string path)
+    : path_(std::move(path)), file_([&] {
+          ReplaceableFile(path_);  // throws for what cannot be replaced
+          return CreateBeside(path_, temporaryPath_);
+      }())
+{
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (!committed_)
+        ::unlink(temporaryPath_.c_str());
+}
+
+void ReplacementFile::writeAll(const void* bytes, std::size_t count) { file_.writeAll(bytes, count); }
+
+void ReplacementFile::commit()
+{
+    if (const auto earlier = ReplaceableFile(path_);
+        earlier && ::fchmod(file_.descriptor_, earlier->st_mode & 07777) != 0)
+        throw FileError::FromErrno(errno, path_);
+    if (::fsync(file_.descriptor_) != 0)
+        throw FileError::FromErrno(errno, path_);
+    file_.close();
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        throw FileError::FromErrno(errno, path_);
+    committed_ = true;
 }
 
 std::size_t File::read(void* into, std::size_t count)

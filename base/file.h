@@ -16,9 +16,6 @@ public:
     // before a read could block the window thread on it.
     static File OpenForReading(const std::string& path);
 
-    // A file created, or emptied if it exists, for writing.
-    static File CreateForWriting(const std::string& path);
-
     File(File&& other) noexcept;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -37,10 +34,39 @@ public:
     void close();
 
 private:
+    friend class ReplacementFile;
     File(int descriptor, std::string path) noexcept;
 
     int descriptor_;
     std::string path_;
+};
+
+// A file written beside `path` that takes its place only once complete and
+// on the disk: until then an earlier file at `path` stays as it was, byte for
+// byte. Failures are FileErrors for `path`; after one, or without commit(),
+// nothing that was written is left behind.
+class ReplacementFile {
+public:
+    // Refuses at once what could not be replaced by writing it: a folder or
+    // device at `path`, or an earlier file that its user may not write.
+    explicit ReplacementFile(std::string path);
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();
+
+    void writeAll(const void* bytes, std::size_t count);
+
+    // Flushes what was written to the disk and puts it in the earlier file's
+    // place, with the earlier file's permissions.
+    void commit();
+
+private:
+    static File CreateBeside(const std::string& path, std::string& temporaryPath);
+
+    std::string path_;
+    std::string temporaryPath_;
+    File file_;
+    bool committed_ = false;
 };
 
 // At most the first `maxBytes` of the regular file at `path`, or nothing when

@@ -5,9 +5,15 @@
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 #include "upload/csv_export.h"
+#include "upload/direct_send.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -16,6 +22,14 @@ namespace {
 
 const std::string HeaderLine(test::CsvHeaderLine);
 const std::string ExampleLine(test::ExampleCsvLine);
+
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
 
 int ErrorCodeOfSaving(const ObservationTable& table, const std::string& path)
 {
@@ -90,7 +104,7 @@ TEST_F(CsvExportTest, FailsWithTheCodeOfEachUnwritableTarget)
 {
     const ObservationTable table = loaded({test::ExampleRecord()});
     for (const auto& [path, code] : {std::pair{folder.file("no/such/folder/out.csv"), 3},
-                                     std::pair{std::string("/dev/full"), 112}, std::pair{folder.path(), 5}}) {
+                                     std::pair{std::string("/dev/full"), 5}, std::pair{folder.path(), 5}}) {
         const int descriptorsBefore = test::OpenDescriptorCount();
         EXPECT_EQ(ErrorCodeOfSaving(table, path), code) << path;
         EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore) << path;
@@ -111,22 +125,78 @@ TEST_F(CsvExportTest, RefusesAReadOnlyFileToOrdinaryUsers)
     EXPECT_EQ(test::ReadFileBytes(folder.file("read-only.csv")), "kept");
 }
 
-TEST_F(CsvExportTest, KeepsWhatWasWrittenBeforeAFailedWrite)
+TEST_F(CsvExportTest, ReplacesTheEarlierFileKeepingItsPermissions)
+{
+    test::WriteFileBytes(folder.file("out.csv"), "earlier");
+    ASSERT_EQ(::chmod(folder.file("out.csv").c_str(), 0640), 0);
+    EXPECT_EQ(saved(loaded({test::ExampleRecord()}), 1), ExampleLine);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file("out.csv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"history.dat", "out.csv"}));
+}
+
+TEST_F(CsvExportTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndNoTemporary)
 {
     const ObservationTable table = loaded(RealisticHistory(20000));
-    const std::string whole = saved(table, 0);
-    constexpr rlim_t Limit = 300000;  // the file may grow no further: the next write fails
+    const std::string earlier = saved(loaded(RealisticHistory(4000)), 0);
+    constexpr rlim_t Limit = 300000;  // no file may grow further: the next write fails
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.file("out.csv").c_str(), 0666), 0);
     const auto code = test::ExitCodeAsUnprivilegedUser([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{Limit, Limit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return ErrorCodeOfSaving(table, folder.file("limited.csv")) == FileErrorCode::DiskFull ? 0 : 1;
+        return ErrorCodeOfSaving(table, folder.file("out.csv")) == FileErrorCode::DiskFull ? 0 : 1;
     });
     if (!code)
         GTEST_SKIP() << "cannot run the limited child here";
     EXPECT_EQ(*code, 0);
-    EXPECT_EQ(test::ReadFileBytes(folder.file("limited.csv")), whole.substr(0, Limit));
+    EXPECT_EQ(test::ReadFileBytes(folder.file("out.csv")), earlier);
+    EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"history.dat", "out.csv"}));
+}
+
+// A real file system that fills up: a small tmpfs, which only root may mount.
+class FullDiskTest : public CsvExportTest {
+protected:
+    void SetUp() override
+    {
+        if (::mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                         << "): the full disk is not tried";
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount(disk.path().c_str());
+    }
+    test::TempFolder disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDiskTest, NeitherASaveNorTheDirectSendDestroysTheEarlierFile)
+{
+    const ObservationTable table = loaded(RealisticHistory(20000));  // about 1.2 MB of text
+    const std::string earlier = saved(loaded(RealisticHistory(300)), 0);
+    for (const char* name : {"releves.csv", "_donnes.csv"})
+        test::WriteFileBytes(disk.file(name), earlier);
+
+    EXPECT_EQ(ErrorCodeOfSaving(table, disk.file("releves.csv")), FileErrorCode::DiskFull);
+    const std::string startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(disk.path());
+    StationSettings settings;
+    settings.serverAddress = "http://127.0.0.1";
+    try {
+        WriteImportFileAndRequest(table, settings);
+        ADD_FAILURE() << "the direct send's file fitted";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), FileErrorCode::DiskFull);
+    }
+    std::filesystem::current_path(startFolder);
+    for (const char* name : {"releves.csv", "_donnes.csv"})
+        EXPECT_EQ(test::ReadFileBytes(disk.file(name)), earlier) << name;
+    EXPECT_EQ(FilesIn(disk.path()), (std::set<std::string>{"_donnes.csv", "releves.csv"}));
 }
 
 }  // namespace

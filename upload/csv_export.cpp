@@ -14,7 +14,7 @@ class BufferedFileWriter {
 public:
     static constexpr std::size_t Capacity = 256 * 1024;
 
-    explicit BufferedFileWriter(File& file) : file_(file) {}
+    explicit BufferedFileWriter(ReplacementFile& file) : file_(file) {}
 
     // Room for `bytes` more, flushing first when the buffer lacks it.
     char* reserve(std::size_t bytes)
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    File& file_;
+    ReplacementFile& file_;
     std::size_t used_ = 0;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(Capacity);
 };
@@ -67,7 +67,7 @@ char* WriteTextLine(const ObservationTable& table, int row, char* out)
 
 void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, int firstRow)
 {
-    File file = File::CreateForWriting(fileName);
+    ReplacementFile file(fileName);
     BufferedFileWriter writer(file);
     // A million rows are formatted as they are written, none kept.
     RowWriter rows(table.separators());
@@ -79,7 +79,7 @@ void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, i
             writer.commit(WriteTextLine(table, row, out));
     }
     writer.flush();
-    file.close();
+    file.commit();
 }
 
 }  // namespace ventorel

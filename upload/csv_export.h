@@ -9,8 +9,9 @@ namespace ventorel {
 // Writes table rows `firstRow` to the last as semicolon-separated text: per
 // row the cells of columns 1 to 10, each followed by ";", then CR LF. No
 // quoting, no byte-order mark; the bytes are the cells' own (Windows-1252).
-// The file is created or truncated. Throws FileError when it cannot be
-// created or written; what was written before a failure stays in the file.
+// The file replaces an earlier one of that name only once it is complete, so
+// a failure leaves the earlier file as it was. Throws FileError when the file
+// cannot be written or replaced.
 void SaveGridAsCsv(const ObservationTable& table, const std::string& fileName, int firstRow);
 
 }  // namespace ventorel
