@@ -2,6 +2,7 @@
 
 #include "app/grid_copy.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -42,20 +43,28 @@ void SetUpHeaders(QTableView& grid)
 }
 
 // The style's own mark of the current cell is a faint dotted line that a
-// user at the station cannot tell apart: a frame in the selection's colour
-// shows where the arrow keys and Ctrl+C act while the grid has the focus.
+// user at the station cannot tell apart: a frame shows where the arrow keys
+// and Ctrl+C act while the grid has the focus, in the selection's colour, or
+// in its text's colour on a selected cell. Without the focus, the selection
+// takes the inactive colours, as in desktop programs, even while the window
+// stays active.
 class CurrentCellFrame : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CurrentCellFrame(QTableView& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!option.state.testFlag(QStyle::State_HasFocus))
+        QStyleOptionViewItem cell(option);
+        if (!grid_.hasFocus())
+            cell.state &= ~QStyle::State_Active;
+        QStyledItemDelegate::paint(painter, cell, index);
+        if (!cell.state.testFlag(QStyle::State_HasFocus) || !grid_.hasFocus())
             return;
+        const bool selected = cell.state.testFlag(QStyle::State_Selected);
+        const QColor frame =
+            option.palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Highlight);
         painter->save();
-        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), FrameWidth, Qt::SolidLine,
-                             Qt::SquareCap, Qt::MiterJoin));
+        painter->setPen(QPen(frame, FrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
         painter->restore();
@@ -63,6 +72,35 @@ public:
 
 private:
     static constexpr int FrameWidth = 2;
+    QTableView& grid_;
+};
+
+// The selection's colours without the focus: a pale tint of the active ones, with the usual text.
+void SetInactiveSelectionColours(QTableView& grid)
+{
+    QPalette colours = grid.palette();
+    const QColor active = colours.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = colours.color(QPalette::Active, QPalette::Base);
+    const auto mix = [](int a, int b) { return (a * 35 + b * 65) / 100; };
+    colours.setColor(
+        QPalette::Inactive, QPalette::Highlight,
+        QColor(mix(active.red(), base.red()), mix(active.green(), base.green()), mix(active.blue(), base.blue())));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+    grid.setPalette(colours);
+}
+
+// Focus moves repaint only the current cell; the whole selection changes colour.
+class RepaintOnFocusChange : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            static_cast<QTableView*>(watched)->viewport()->update();
+        return false;
+    }
 };
 
 // Every reload starts the table afresh from its first row, as the station's
@@ -93,7 +131,9 @@ void SetUpObservationGrid(QTableView& grid)
     grid.setCornerButtonEnabled(false);
     // Tab moves between the window's controls, never between cells.
     grid.setTabKeyNavigation(false);
-    grid.setItemDelegate(new CurrentCellFrame(&grid));
+    grid.setItemDelegate(new CurrentCellFrame(grid));
+    SetInactiveSelectionColours(grid);
+    grid.installEventFilter(new RepaintOnFocusChange(&grid));
     ReturnToTopAfterEachReload(grid);
     CopySelectionAsText(grid);
 }

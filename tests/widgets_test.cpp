@@ -182,6 +182,28 @@ TEST_F(GridInAWindowTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
     EXPECT_EQ(framePixels(unfocused), 0);
 }
 
+TEST_F(GridInAWindowTest, AClickedCellLooksDifferentWithAndWithoutTheFocus)
+{
+    const QRect cell = grid.visualRect(model.index(3, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    ASSERT_TRUE(grid.selectionModel()->isSelected(model.index(3, 2)));
+    const auto look = [&] {
+        QTest::qWait(50);  // the repaint
+        return grid.viewport()->grab(cell).toImage();
+    };
+    const QImage focused = look();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.hasFocus(); }));
+    const QImage unfocused = look();
+    EXPECT_NE(focused, unfocused) << "the focus does not show on a selected cell";
+    const QColor middle = unfocused.pixelColor(unfocused.width() / 2, 2);
+    EXPECT_EQ(middle, grid.palette().color(QPalette::Inactive, QPalette::Highlight)) << "the inactive selection";
+    grid.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    EXPECT_EQ(look(), focused) << "and back";
+}
+
 TEST_F(GridInAWindowTest, TabLeavesTheGridInsteadOfMovingBetweenCells)
 {
     grid.setFocus();
