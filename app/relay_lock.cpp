@@ -1,5 +1,8 @@
 #include "app/relay_lock.h"
 
+#include "base/file.h"
+#include "base/file_error.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,11 +18,19 @@ namespace {
 
 constexpr char Answer[] = "ok";
 
-// The same for every path that names the file: links, "..", a relative start.
-QString CanonicalSettingsPath(const QString& settingsPath)
+// The same for every path that reaches the settings file, and for its folder
+// moved while the relay runs; a copied folder is another station. The
+// folder, not the file: an editor that saves by replacing the file gives it
+// a new identity.
+QByteArray StationIdentity(const QString& settingsPath)
 {
     const QFileInfo file(settingsPath);
-    return QFileInfo(file.absolutePath()).canonicalFilePath() + u'/' + file.fileName();
+    try {
+        return QByteArray::fromStdString(FileIdentity(QFile::encodeName(file.absolutePath()).toStdString())) + '/' +
+               QFile::encodeName(file.fileName());
+    } catch (const FileError&) {
+        return QFileInfo(file.absolutePath()).canonicalFilePath().toUtf8() + '/' + QFile::encodeName(file.fileName());
+    }
 }
 
 QString RuntimeFolder()
@@ -30,8 +41,7 @@ QString RuntimeFolder()
 
 QString NameFor(const QString& settingsPath)
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(CanonicalSettingsPath(settingsPath).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(StationIdentity(settingsPath), QCryptographicHash::Sha256);
     return RuntimeFolder() + QStringLiteral("/ventorel-") + QString::fromLatin1(digest.toHex().left(32));
 }
 

@@ -8,8 +8,9 @@
 namespace ventorel {
 
 // One relay per station: the first copy of the program started with a given
-// settings file holds a lock named after that file's canonical path, in the
-// user's runtime folder, and answers the copies started after it. A copy
+// settings file holds a lock named after the identity of that file's folder
+// (moved or reached by another path, it is the same station), in the user's
+// runtime folder, and answers the copies started after it. A copy
 // that crashed or was killed leaves no lock behind that counts; copies with
 // other settings files (other stations) have locks of their own.
 class RelayLock : public QObject {

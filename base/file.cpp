@@ -172,6 +172,14 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
     return bytes;
 }
 
+std::string FileIdentity(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw FileError::FromErrno(errno, path);
+    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+}
+
 void MakeCurrentFolder(const std::string& path)
 {
     if (::chdir(path.c_str()) != 0)

@@ -74,6 +74,11 @@ private:
 // there but is not a regular file or cannot be read. Never waits on a FIFO.
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes);
 
+// What names the file or folder at `path` whatever the path that reaches it,
+// and stays with it when it is moved within its file system: its device and
+// inode numbers, as "device:inode". Throws FileError when nothing is there.
+std::string FileIdentity(const std::string& path);
+
 // Makes the folder at `path` the process's current folder; throws FileError
 // when it cannot become so, and the current folder stays as it was.
 void MakeCurrentFolder(const std::string& path);

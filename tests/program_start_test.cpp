@@ -82,12 +82,32 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+TEST_F(ProgramStartTest, AFolderMovedWhileItsRelayRunsIsStillOneStation)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    start(program);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const test::TempFolder elsewhere;
+    const std::string moved = elsewhere.file("d\xC3\xA9plac\xC3\xA9");
+    std::filesystem::rename(program.folder().path(), moved);
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(QString::fromStdString(moved + "/ventorel"), QStringList{});
+    EXPECT_TRUE(second.waitForFinished(Patience));
+    EXPECT_EQ(second.exitCode(), 0) << "the running copy answered";
+    QTest::qWait(2500);
+    EXPECT_EQ(server.requests().size(), 1u) << "no second relay";
+    std::filesystem::rename(moved, program.folder().path());
+}
+
 TEST_F(ProgramStartTest, AKilledCopyDoesNotBlockTheNextStart)
 {
     const test::InstalledProgram program(server.address(), 50);
-    test::Kill(start(program));
+    QProcess& killed = start(program);
+    ASSERT_TRUE(server.waitForRequests(1, Patience)) << "it holds the lock once it posts";
+    test::Kill(killed);
     start(program);
-    ASSERT_TRUE(server.waitForRequests(1, Patience)) << "the copy started after a killed one is the relay";
+    ASSERT_TRUE(server.waitForRequests(2, Patience)) << "the copy started after a killed one is the relay";
 }
 
 TEST_F(ProgramStartTest, CopiesOfTwoFoldersBothRelay)
