@@ -109,6 +109,14 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     tick(4);
     EXPECT_EQ(shownRows(*window), 120) << "back, with nobody there to press a key";
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
+
+    std::filesystem::remove(history());  // a second outage, of three ticks
+    for (int i = 0; i < 3; ++i) {
+        parts.relay->tick();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 1);
+    EXPECT_EQ(user.mostOpenAtOnce, 1) << "never two boxes at once, outage after outage";
 }
 
 TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)

@@ -111,6 +111,33 @@ TEST_F(ObservationTableTest, AFailedLoadLeavesThePreviousContent)
     EXPECT_EQ(neverLoaded.cell(1, 1), "");
 }
 
+TEST_F(ObservationTableTest, EachReloadEndsAsAFreshLoadOfTheSameBytes)
+{
+    // The rain of a row depends on the totals before it: a file cut back to
+    // a prefix of the rows shown must not keep the old total after its end.
+    const auto history = RealisticHistory(400, 11);
+    const auto prefix = [&](std::size_t count) {
+        return std::vector<HistoryRecord>(history.begin(), history.begin() + count);
+    };
+    struct Step {
+        const char* what;
+        std::vector<HistoryRecord> file;
+    };
+    const Step steps[] = {{"first", prefix(300)},
+                          {"grown", prefix(400)},
+                          {"cut back", prefix(120)},
+                          {"grown again", prefix(250)},
+                          {"replaced", RealisticHistory(180, 4)}};
+    ObservationTable table;
+    for (const Step& step : steps) {
+        const std::string path = historyWith(step.file);
+        table.load(path, French);
+        ObservationTable fresh;
+        fresh.load(path, French);
+        EXPECT_EQ(EveryCell(table), EveryCell(fresh)) << step.what;
+    }
+}
+
 TEST_F(ObservationTableTest, AReadFailingMidFileLeavesEveryRowAsItWas)
 {
     const auto shown = RealisticHistory(3000);

@@ -6,6 +6,7 @@
 #include "station/observation_model.h"
 #include "station/observation_table.h"
 #include "support/error_box_watcher.h"
+#include "support/failing_reads.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "support/window_focus.h"
@@ -121,6 +122,20 @@ TEST_F(GridTest, AFailedReloadLeavesTheViewAsItIs)
         EXPECT_EQ(topLeftShown(), shown);
         EXPECT_EQ(grid.currentIndex(), model.index(1990, 3));
     }
+    // Records appended, then the disk fails among them: no row changed, so the view stays too.
+    auto grown = RealisticHistory(2000);
+    const auto appended = RealisticHistory(50, 3);
+    grown.insert(grown.end(), appended.begin(), appended.end());
+    load(RealisticHistory(2000));
+    grid.scrollToBottom();
+    grid.setCurrentIndex(model.index(1990, 3));
+    WriteHistoryFile(folder.file("history.dat"), grown);
+    {
+        const test::FailingReads disk(folder.file("history.dat"), 2020 * HistoryRecordSize, EIO);
+        EXPECT_THROW(model.reload(folder.file("history.dat"), {',', '/'}), FileError);
+    }
+    EXPECT_EQ(topLeftShown(), shown);
+    EXPECT_EQ(grid.currentIndex(), model.index(1990, 3));
 }
 
 TEST_F(GridTest, CopyGivesTheSelectedBlockAsTabSeparatedLines)
