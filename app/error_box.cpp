@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace ventorel {
 
@@ -54,9 +55,27 @@ void TickErrorBox::show(std::string_view message)
 {
     if (openErrorBoxes > 0)
         return;
-    box_ = new ErrorBox(parent_, message);
+    // Nobody asked for it: the keyboard stays with whatever program the
+    // person is using. Qt gives a modal window the keyboard as it shows it,
+    // so this box is a window of its own, shown without activating, and the
+    // relay's window is held by hand until it closes.
+    box_ = new ErrorBox(nullptr, message);
+    box_->setWindowModality(Qt::NonModal);
     box_->setAttribute(Qt::WA_DeleteOnClose);
+    box_->setAttribute(Qt::WA_ShowWithoutActivating);
+    box_->winId();
+    box_->windowHandle()->setTransientParent(parent_->window()->windowHandle());
+    parent_->setEnabled(false);
+    QObject::connect(box_, &QObject::destroyed, parent_, [parent = parent_] { parent->setEnabled(true); });
     box_->show();
+}
+
+TickErrorBox::~TickErrorBox()
+{
+    if (!box_)
+        return;
+    QObject::disconnect(box_, nullptr, parent_, nullptr);  // the window is going too
+    delete box_;
 }
 
 void TickErrorBox::close()

@@ -16,11 +16,15 @@ void ShowErrorBox(QWidget* parent, std::string_view message);
 
 // The error display of the upload ticks, which nobody may be there to
 // confirm: the box does not wait, so the ticks go on behind it, and the first
-// tick that succeeds closes it. While any error box is open, a failing tick
-// shows nothing more, so boxes never pile up.
+// tick that succeeds closes it. It holds `parent` while it is open, but
+// never takes the keyboard from another program. While any error box is
+// open, a failing tick shows nothing more, so boxes never pile up.
 class TickErrorBox {
 public:
     explicit TickErrorBox(QWidget* parent) : parent_(parent) {}
+    TickErrorBox(const TickErrorBox&) = delete;
+    TickErrorBox& operator=(const TickErrorBox&) = delete;
+    ~TickErrorBox();
 
     void show(std::string_view message);
     void close();

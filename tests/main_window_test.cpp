@@ -6,6 +6,7 @@
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/file_dialog_user.h"
+#include "support/installed_program.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "support/window_focus.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +156,28 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
     }
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Pression");
     EXPECT_EQ(parts.observationGrid->columnWidth(0), 171) << "the date column keeps its width after a load";
+}
+
+TEST_F(MainWindowTest, ATicksErrorBoxLeavesTheKeyboardWithTheProgramInUse)
+{
+    const auto window = startWith("");
+    ASSERT_TRUE(test::Activate(*window));
+    QProcess elsewhere;  // another program, which the person is typing in
+    elsewhere.start(QStringLiteral("xmessage"), {"-title", "ailleurs", "Texte en cours"});
+    ASSERT_TRUE(elsewhere.waitForStarted());
+    const auto killElsewhere = qScopeGuard([&] {
+        elsewhere.kill();
+        elsewhere.waitForFinished();
+    });
+    QProcess::execute(QStringLiteral("xdotool"), {"search", "--sync", "--name", "^ailleurs$", "windowfocus", "--sync"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
+    test::PartsOf(*window).relay->tick();  // no history file
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(test::FocusedWindowName(), "ailleurs") << "the box took the keyboard";
+    EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 1);
 }
 
 class SaveCommandTest : public MainWindowTest {

@@ -142,9 +142,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     const auto window = start();
     const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
-    const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr) << "the box holds the window while it is open";
-    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(window->isEnabled()) << "the box holds the window while it is open";
     QTest::qWait(3500);  // three more ticks fail behind it
     EXPECT_EQ(user.texts, std::vector<QString>{"Fichier introuvable."});
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
@@ -159,6 +157,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_LT(sinceWritten.elapsed(), 2500) << "the next tick posts, about a second later";
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
+    EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
