@@ -29,6 +29,24 @@ void QuietBrowserEngine()
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
 }
 
+QtMessageHandler engineDefaultHandler = nullptr;
+
+// With no screen (the offscreen platform, a board run as a service) there is
+// no graphics card to draw with: the engine's pages are drawn in software,
+// and the engine's word that it found no graphics backend is no news.
+void DrawInSoftwareWithoutAScreen()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    engineDefaultHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.trimmed() != u"No suitable graphics backend found")
+                engineDefaultHandler(type, context, message);
+        });
+}
+
 void InstallTranslations(QCoreApplication& application)
 {
     for (const QString& catalogue : {QStringLiteral("qt"), QStringLiteral("qtwebengine")}) {
@@ -44,6 +62,7 @@ void InstallTranslations(QCoreApplication& application)
 int RunApplication(int argc, char** argv, const std::function<int(QApplication&)>& body)
 {
     QuietBrowserEngine();
+    DrawInSoftwareWithoutAScreen();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     InstallTranslations(application);

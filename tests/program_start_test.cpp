@@ -177,6 +177,23 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
             << "only the engine's word that root turned its sandbox off, and the journal's";
 }
 
+TEST_F(ProgramStartTest, WithNoScreenItPostsAndPrintsNoEngineWarning)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    QProcessEnvironment offscreen = environment();
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QUICK_BACKEND", "QT_LOGGING_RULES"})
+        offscreen.remove(QString::fromLatin1(display));
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess& copy = start(program, offscreen);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    EXPECT_EQ(server.requests().front().path, "/import/index.php");
+    QTest::qWait(2000);  // the reply, drawn in the pane nobody sees
+    const QString said = QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
+    for (const QString& line : withoutJournal(said))
+        EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.");
+    EXPECT_EQ(copy.state(), QProcess::Running);
+}
+
 TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn)
 {
     const test::InstalledProgram program(server.address(), 50);
