@@ -1,10 +1,17 @@
 #include "app/bring_to_front.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <xcb/xcb.h>
 
 namespace ventorel {
+
+namespace {
+
+constexpr int ActivationPatienceMs = 500;
+
+}  // namespace
 
 void BringToFront(QWidget& window)
 {
@@ -20,6 +27,12 @@ void BringToFront(QWidget& window)
                             XCB_CURRENT_TIME);
         xcb_flush(x11->connection());
     }
+    // A Wayland compositor may refuse the activation of a window that asks
+    // for it by itself: then it is at least marked as wanting attention.
+    QTimer::singleShot(ActivationPatienceMs, &window, [&window] {
+        if (!window.isActiveWindow())
+            QApplication::alert(&window);
+    });
 }
 
 }  // namespace ventorel

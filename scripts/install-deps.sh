@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ python3 pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev
+  qt6-base-dev qt6-webengine-dev qt6-wayland qt6-translations-l10n libgl-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 as_root=()
@@ -17,7 +17,7 @@ as_root=()
 
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xdotool x11-utils
-             desktop-file-utils openssl procps systemd)
+             desktop-file-utils openssl procps systemd weston)
   if [ "$(dpkg --print-architecture)" = amd64 ]; then
     packages+=(g++-aarch64-linux-gnu qemu-user
                qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64)

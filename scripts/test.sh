@@ -17,6 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && with_display ctest --output-on-failure -j2)
+# A Wayland desktop: the first reading and the second start under a headless Weston.
+(cd "$build" && with_weston ctest --output-on-failure \
+  -R '^(UploadEndToEndTest\.FirstReadingIsPostedAboutASecondAfterStart|ProgramStartTest\.ASecondStartOfTheSameFolder.*)$')
 
 # The browser engine's own library reports mismatches of its own under the
 # sanitizers: the tests that start it (label "browser") stay out of this run.

@@ -5,6 +5,7 @@
 #include "support/window_focus.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -62,11 +63,15 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     const test::InstalledProgram program(server.address(), 50);
     QProcess& first = start(program);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
+    // On X11 the test sees which window has the keyboard; a Wayland compositor tells no client.
+    const bool x11 = QGuiApplication::platformName() == u"xcb";
     QWidget elsewhere;  // the user has moved on to another window
     elsewhere.setWindowTitle(QStringLiteral("ailleurs"));
     elsewhere.show();
-    ASSERT_TRUE(test::Activate(elsewhere));
-    ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+    if (x11) {
+        ASSERT_TRUE(test::Activate(elsewhere));
+        ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+    }
 
     QProcess& second = start(program);
     ASSERT_TRUE(second.waitForFinished(Patience));
@@ -74,8 +79,10 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(second.readAll(), "");
     EXPECT_EQ(second.readAllStandardError(), "") << "it prints nothing";
-    EXPECT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "Form1"; }, 5000))
-        << "the running copy's window came to the front; focused: " << test::FocusedWindowName().toStdString();
+    if (x11) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "Form1"; }, 5000))
+            << "the running copy's window came to the front; focused: " << test::FocusedWindowName().toStdString();
+    }
 
     QTest::qWait(2500);
     EXPECT_EQ(server.requests().size(), 1u) << "the reading was posted once";
