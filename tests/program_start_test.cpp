@@ -144,8 +144,14 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
         },
         Patience))
         << said.toStdString();
-    test::PressReturnIn(QStringLiteral("ventorel"));  // the box that says so
-    ASSERT_TRUE(second.waitForFinished(Patience));
+    // The box that says so. A key that reaches it before it can take keys is
+    // lost, as on a loaded machine: press until it closes.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            test::PressReturnIn(QStringLiteral("ventorel"));
+            return second.waitForFinished(1000);
+        },
+        Patience));
     EXPECT_EQ(second.exitCode(), 1);
     ::kill(firstPid, SIGCONT);
     QTest::qWait(2500);
