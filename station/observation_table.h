@@ -109,7 +109,7 @@ private:
     // few more: those are compared, not copied, and only rows it overwrites
     // are kept aside, to be put back if it fails.
     struct PendingLoad {
-        explicit PendingLoad(RegionalSeparators separators) : separators(separators) {}
+        explicit PendingLoad(RegionalSeparators loadSeparators) : separators(loadSeparators) {}
 
         RegionalSeparators separators;
         std::size_t stored = 0;  // records of the file so far
