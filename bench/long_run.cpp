@@ -112,6 +112,8 @@ int LongRun(int ticks, std::size_t records)
     const auto window = ventorel::test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
                                                                             "\nfichier=history.dat\n");
     ventorel::Relay& relay = *ventorel::test::PartsOf(*window).relay;
+    // A tick's error box holds the window while it is open.
+    const auto errorBoxOpen = [&window] { return !window->isEnabled(); };
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Span first, last;
@@ -125,7 +127,7 @@ int LongRun(int ticks, std::size_t records)
         relay.tick();
         if (fileGone) {
             std::filesystem::rename(history + ".away", history);
-            if (!QApplication::activeModalWidget()) {
+            if (!errorBoxOpen()) {
                 std::fprintf(stderr, "tick %d: the missing file showed no error\n", tick);
                 return 1;
             }
@@ -133,7 +135,7 @@ int LongRun(int ticks, std::size_t records)
             std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
             return 1;
         } else if ((tick - 2) % FileGoneEvery == 0) {
-            if (QApplication::activeModalWidget()) {
+            if (errorBoxOpen()) {
                 std::fprintf(stderr, "tick %d: the error box stayed open after a success\n", tick);
                 return 1;
             }
