@@ -8,19 +8,27 @@
 // memory (PSS) of the program and the engine's processes together, and the
 // program's descriptors, first 100 ticks against last 100.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
+// With --floor, the same for the engine's floor instead: a bare window that
+// only shows a browser view posting the same form to the same server, ticks
+// back to back, measured the same way.
+//   ventorel_long_run --floor [TICKS=3000]
 #include "app/application_setup.h"
 #include "support/demo_server.h"
+#include "support/records.h"
 #include "support/test_files.h"
 #include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
 #include <QApplication>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +110,38 @@ struct Span {
     double meanMb() const { return samples ? totalPssKb / 1024.0 / samples : 0; }
 };
 
+void PrintMemory(const char* what, const Span& first, const Span& last)
+{
+    std::printf("PSS of %s, mean of the first %d ticks: %.1f MB (peak %.1f); last %d: %.1f MB (peak %.1f); %+.1f%%\n",
+                what, Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,
+                100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
+}
+
+int FloorRun(int ticks)
+{
+    ventorel::test::DemoServer server;
+    QWebEngineView view;
+    view.resize(401, 233);
+    view.show();
+    QWebEngineHttpRequest request(QUrl(QString::fromStdString(server.address() + "/import/index.php")),
+                                  QWebEngineHttpRequest::Post);
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.setPostData(
+        QByteArray(ventorel::test::ExampleBody.data(), static_cast<qsizetype>(ventorel::test::ExampleBody.size())));
+    Span first, last;
+    for (int tick = 1; tick <= ticks; ++tick) {
+        view.load(request);
+        if (!server.waitForRequests(static_cast<std::size_t>(tick), 20000)) {
+            std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
+            return 1;
+        }
+        if (tick <= Window || tick > ticks - Window)
+            (tick <= Window ? first : last).add(Measure());
+    }
+    PrintMemory("a bare engine window posting the same form (the floor)", first, last);
+    return 0;
+}
+
 int LongRun(int ticks, std::size_t records)
 {
     ventorel::test::TempFolder program;
@@ -155,10 +195,7 @@ int LongRun(int ticks, std::size_t records)
     const int rows = relay.observations().rowCount();
     std::printf("%d ticks, %zu to %d records, %zu posts, %d recoveries after a missing file\n", ticks, records, rows,
                 posts, recovered);
-    std::printf("PSS of the program and the engine, mean of the first %d ticks: %.1f MB (peak %.1f); "
-                "last %d: %.1f MB (peak %.1f); %+.1f%%\n",
-                Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,
-                100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
+    PrintMemory("the program and the engine", first, last);
     std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", Window, first.fewestDescriptors,
                 first.mostDescriptors, Window, last.fewestDescriptors, last.mostDescriptors);
     return rows == static_cast<int>(records) + lastLoaded ? 0 : 1;
@@ -168,10 +205,14 @@ int LongRun(int ticks, std::size_t records)
 
 int main(int argc, char** argv)
 {
-    const int ticks = argc > 1 ? std::max(2 * Window, std::atoi(argv[1])) : 3000;
-    const std::size_t records = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 100000;
+    const bool floor = argc > 1 && std::string_view(argv[1]) == "--floor";
+    const int first = floor ? 2 : 1;
+    const int ticks = argc > first ? std::max(2 * Window, std::atoi(argv[first])) : 3000;
+    const std::size_t records =
+        argc > first + 1 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[first + 1]))) : 100000;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    return ventorel::RunApplication(1, argv, [&](QApplication&) { return LongRun(ticks, records); });
+    return ventorel::RunApplication(1, argv,
+                                    [&](QApplication&) { return floor ? FloorRun(ticks) : LongRun(ticks, records); });
 }
