@@ -47,6 +47,9 @@ UNIT
   echo "Written: $services/ventorel.service"
 }
 
+# The folder is an argument of a shell rather than part of the program's
+# name: launchers look for the program named in Exec before they undo its
+# escapes, and would not find one whose folder holds a "%".
 write_entry() {
   mkdir -p "$1"
   cat > "$1/ventorel.desktop.new" <<ENTRY
@@ -55,7 +58,7 @@ Type=Application
 Name=Ventorel
 GenericName=Relais de station météo
 Comment=Affiche l'historique de la station météo et envoie le dernier relevé au site toutes les 20 minutes
-Exec=$(exec_argument "$folder/ventorel")
+Exec=/bin/sh -c $(exec_argument 'exec "$0/ventorel"') $(exec_argument "$folder")
 Path=$(string_value "$folder")
 Icon=$(string_value "$folder/ventorel.svg")
 Terminal=false

@@ -17,7 +17,7 @@ as_root=()
 
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xdotool x11-utils
-             desktop-file-utils openssl procps systemd weston)
+             desktop-file-utils libgtk-3-bin openssl procps systemd weston)
   if [ "$(dpkg --print-architecture)" = amd64 ]; then
     packages+=(g++-aarch64-linux-gnu qemu-user
                qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64)

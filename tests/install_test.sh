@@ -39,13 +39,34 @@ check_entries_for() {
     fail "$service: WorkingDirectory=$(field WorkingDirectory "$service"), not $where"
 }
 
+# The menu entry started as the desktop starts it, with a stand-in for the
+# program that says where it was started from.
+launched_from() {
+  local where=$1 marker="$scratch/launched"
+  mv "$where/ventorel" "$where/ventorel.real"
+  printf '#!/bin/sh\npwd > "%s"\n' "$marker" > "$where/ventorel"
+  chmod +x "$where/ventorel"
+  rm -f "$marker"
+  gtk-launch ventorel > /dev/null 2>&1 || true
+  local waited=0
+  until [ -s "$marker" ] || [ $waited -ge 50 ]; do sleep 0.1; waited=$((waited + 1)); done
+  mv "$where/ventorel.real" "$where/ventorel"
+  cat "$marker" 2> /dev/null || true
+}
+
+# A shell starts the program, the folder its argument.
+exec_start='Exec=/bin/sh -c "exec \\"\\$0/ventorel\\"" '
+
 entries_test() {
   "$folder/install-desktop-entry.sh" --autostart > /dev/null
   "$folder/install-desktop-entry.sh" --service > /dev/null
   check_entries_for "$folder"
+  if [ -n "${DISPLAY:-}" ]; then
+    [ "$(launched_from "$folder")" = "$folder" ] || fail "gtk-launch did not start the folder's program"
+  fi
   # Written out by hand: quotes, backquotes and dollars escaped, backslashes
   # escaped then doubled, percent doubled.
-  local expected="Exec=\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\b/ventorel\""
+  local expected="$exec_start\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\b\""
   grep -qxF "$expected" "$menu" || fail "$(grep ^Exec "$menu"), not $expected"
 
   local moved="$scratch/ailleurs/ventorel"
@@ -53,7 +74,7 @@ entries_test() {
   mv "$folder" "$moved"
   "$moved/install-desktop-entry.sh" > /dev/null  # no option: every entry that exists follows
   check_entries_for "$moved"
-  grep -qxF "Exec=\"$moved/ventorel\"" "$menu" || fail "$(grep ^Exec "$menu") after the move"
+  grep -qxF "$exec_start\"$moved\"" "$menu" || fail "$(grep ^Exec "$menu") after the move"
 
   "$moved/install-desktop-entry.sh" --remove > /dev/null
   [ ! -e "$menu" ] && [ ! -e "$autostart" ] && [ ! -e "$service" ] || fail "--remove left an entry"
