@@ -71,8 +71,11 @@ File ReplacementFile::CreateBeside(const std::string& path, std::string& tempora
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string prefix = folder;
+    prefix.append(".").append(name).append(".").append(std::to_string(::getpid())).append("-");
     for (unsigned attempt = 0;; ++attempt) {
-        temporaryPath = folder + '.' + name + '.' + std::to_string(::getpid()) + '-' + std::to_string(attempt);
+        temporaryPath = prefix;
+        temporaryPath += std::to_string(attempt);
         const int descriptor = OpenRetrying(temporaryPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (descriptor >= 0)
             return File(descriptor, path);

@@ -16,7 +16,7 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 xdotool x11-utils
+  packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 xdotool x11-utils
              desktop-file-utils libgtk-3-bin openssl procps systemd weston)
   if [ "$(dpkg --print-architecture)" = amd64 ]; then
     packages+=(g++-aarch64-linux-gnu qemu-user

@@ -14,8 +14,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The house style (.clang-format), before anything is built.
 (cd "$repo" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror)
 
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build" -j"$(nproc)"
+# The bugprone and performance checks of .clang-tidy on the four layers, every finding an error.
+(cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'app/*.cpp' |
+  xargs -0 -P"$(nproc)" -n4 clang-tidy-14 -p "$build" --quiet)
 (cd "$build" && with_display ctest --output-on-failure -j2)
 # A Wayland desktop: the first reading and the second start under a headless Weston.
 (cd "$build" && with_weston ctest --output-on-failure \

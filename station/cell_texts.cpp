@@ -51,7 +51,7 @@ constexpr char DigitPairs[] = "0001020304050607080910111213141516171819202122232
 
 char* WriteTwoDigits(char* out, unsigned value)
 {
-    std::memcpy(out, DigitPairs + 2 * value, 2);
+    std::memcpy(out, DigitPairs + std::size_t{2} * value, 2);
     return out + 2;
 }
 

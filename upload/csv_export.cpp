@@ -12,7 +12,7 @@ namespace {
 // Lines go straight into a large buffer that is handed to the file in few writes.
 class BufferedFileWriter {
 public:
-    static constexpr std::size_t Capacity = 256 * 1024;
+    static constexpr std::size_t Capacity = std::size_t{256} * 1024;
 
     explicit BufferedFileWriter(ReplacementFile& file) : file_(file) {}
 
