@@ -111,11 +111,9 @@ void PanePoster::onPageProcessEnded()
     end({Ending::EngineStopped});
     if (!duringPost)
         emit engineStoppedBetweenPosts();
-    // Not again if that page's own process ended too: the pane stays as it is until the next post.
-    if (const QString page = engineStoppedPage_(); page != shownPage_) {
-        shownPage_ = page;
-        pane_.setHtml(page);
-    }
+    // Not again if that page's own process ended too (showPage skips the
+    // page shown): the pane stays as it is until the next post.
+    showPage(engineStoppedPage_());
 }
 
 void PanePoster::end(const PostOutcome& outcome)
