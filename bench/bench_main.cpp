@@ -100,6 +100,26 @@ void BM_LoadHistory(benchmark::State& state)
 }
 BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
 
+// A tick's reload: the station has appended one record since the last load.
+void BM_LoadHistoryAfterAppend(benchmark::State& state)
+{
+    const std::string path = Files().output();
+    const auto records = static_cast<std::size_t>(state.range(0));
+    WriteHistoryFile(path, RealisticHistory(records));
+    const auto appended = RealisticHistory(records, 2);
+    ObservationTable table;
+    table.load(path, French);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteHistoryFile(path, {appended[next++ % records]}, /*append=*/true);
+        state.ResumeTiming();
+        table.load(path, French);
+    }
+    ReportRecords(state, state.range(0));
+}
+BENCHMARK(BM_LoadHistoryAfterAppend)->Arg(100'000)->Arg(1'048'575)->Unit(benchmark::kMillisecond);
+
 // What the grid asks for when it paints: one screen of cells at the end of the table.
 void BM_ModelScreenOfCells(benchmark::State& state)
 {

@@ -9,7 +9,8 @@ namespace ventorel {
 
 namespace {
 
-// Room for the records that the station appends while a load reads.
+// Room for the records that the station appends while a load reads, and in
+// the ticks after.
 constexpr std::size_t AppendedRecordsRoom = 8192;
 
 std::size_t SameLeadingRecords(const unsigned char* a, const unsigned char* b, std::size_t count)
@@ -20,6 +21,15 @@ std::size_t SameLeadingRecords(const unsigned char* a, const unsigned char* b, s
     while (std::memcmp(a + same * HistoryRecordSize, b + same * HistoryRecordSize, HistoryRecordSize) == 0)
         ++same;
     return same;
+}
+
+// The room is kept from load to load: a file that grows by a record a tick is
+// then not copied to new memory at each tick.
+template <typename Vector>
+void ReserveRoomFor(std::size_t needed, std::size_t room, Vector& vector)
+{
+    if (vector.capacity() < needed)
+        vector.reserve(needed + room);
 }
 
 }  // namespace
@@ -81,8 +91,8 @@ void ObservationTable::load(const std::string& path, RegionalSeparators separato
 void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)
 {
     load_.emplace(separators);
-    records_.reserve((expectedRecords + AppendedRecordsRoom) * HistoryRecordSize);
-    previousRainTotals_.reserve(expectedRecords + AppendedRecordsRoom);
+    ReserveRoomFor(expectedRecords * HistoryRecordSize, AppendedRecordsRoom * HistoryRecordSize, records_);
+    ReserveRoomFor(expectedRecords, AppendedRecordsRoom, previousRainTotals_);
 }
 
 void ObservationTable::storeRecords(const unsigned char* bytes, std::size_t count,
