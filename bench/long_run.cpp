@@ -8,9 +8,10 @@
 // memory (PSS) of the program and the engine's processes together, and the
 // program's descriptors, first 100 ticks against last 100.
 //   ventorel_long_run [TICKS=3000] [RECORDS=100000]
-// With --floor, the same for the engine's floor instead: a bare window that
-// only shows a browser view posting the same form to the same server, ticks
-// back to back, measured the same way.
+// With --floor, the same for the engine's floor instead: a window of the
+// program's size that only shows a browser view where the program has its
+// pane, posting the same form to the same server, ticks back to back,
+// measured the same way.
 //   ventorel_long_run --floor [TICKS=3000]
 #include "app/application_setup.h"
 #include "support/demo_server.h"
@@ -21,8 +22,10 @@
 #include "tools/history_writer.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineView>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -120,9 +123,12 @@ void PrintMemory(const char* what, const Span& first, const Span& last)
 int FloorRun(int ticks)
 {
     ventorel::test::DemoServer server;
-    QWebEngineView view;
-    view.resize(401, 233);
-    view.show();
+    // The relay's window, holding only its browser pane.
+    QWidget window;
+    window.resize(896, 466);
+    QWebEngineView view(&window);
+    view.setGeometry(432, 8, 401, 233);
+    window.show();
     QWebEngineHttpRequest request(QUrl(QString::fromStdString(server.address() + "/import/index.php")),
                                   QWebEngineHttpRequest::Post);
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
@@ -142,12 +148,23 @@ int FloorRun(int ticks)
     return 0;
 }
 
+// Made by another process: a relay never holds a generator's buffers, nor
+// should their freed memory shape this one's heap.
+bool MakeHistoryFile(const std::string& path, std::size_t records)
+{
+    return QProcess::execute(QStringLiteral(VENTOREL_MAKE_HISTORY),
+                             {QString::fromStdString(path), QString::number(records)}) == 0;
+}
+
 int LongRun(int ticks, std::size_t records)
 {
     ventorel::test::TempFolder program;
     ventorel::test::DemoServer server;
     const std::string history = program.file("history.dat");
-    ventorel::WriteHistoryFile(history, ventorel::RealisticHistory(records));
+    if (!MakeHistoryFile(history, records)) {
+        std::fprintf(stderr, "the history file could not be made\n");
+        return 1;
+    }
     // Ticks are driven here, back to back.
     const auto window = ventorel::test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
                                                                             "\nfichier=history.dat\n");
