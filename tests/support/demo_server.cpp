@@ -2,11 +2,18 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ventorel::test {
 
@@ -19,6 +26,28 @@ std::string Openssl(const QStringList& arguments)
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
     return openssl.readAllStandardOutput().trimmed().toStdString();
+}
+
+// posix_spawn rather than QProcess: Qt starts programs with a clone flag
+// (CLONE_PIDFD) that qemu-user refuses, and the ARM build's tests run there.
+pid_t Spawn(const QStringList& arguments)
+{
+    std::vector<std::string> texts;
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(texts),
+                   [](const QString& argument) { return argument.toStdString(); });
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = -1;
+    const int failed = ::posix_spawnp(&process, argv.front(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        throw std::runtime_error(texts.front() + " could not be started: " + std::strerror(failed));
+    return process;
 }
 
 }  // namespace
@@ -45,21 +74,24 @@ std::string DemoServer::certificateFingerprint() const
 DemoServer::DemoServer(const QStringList& options)
 {
     const std::string portFile = folder_.file("port");
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("python3"),
-                   QStringList{QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"), QStringLiteral("--port"),
-                               QStringLiteral("0"), QStringLiteral("--port-file"), QString::fromStdString(portFile),
-                               QStringLiteral("--record"), QString::fromStdString(folder_.file("requests.jsonl"))} +
-                       withCertificate(options));
+    process_ = Spawn(QStringList{QStringLiteral("python3"), QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"),
+                                 QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
+                                 QString::fromStdString(portFile), QStringLiteral("--record"),
+                                 QString::fromStdString(folder_.file("requests.jsonl"))} +
+                     withCertificate(options));
     const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
-    if (!listening)
+    if (!listening) {
+        stop();
         throw std::runtime_error("the demo server did not start");
+    }
 }
 
-DemoServer::~DemoServer()
+DemoServer::~DemoServer() { stop(); }
+
+void DemoServer::stop()
 {
-    process_.kill();
-    process_.waitForFinished(5000);
+    ::kill(process_, SIGKILL);
+    ::waitpid(process_, nullptr, 0);
 }
 
 std::vector<DemoServer::Request> DemoServer::requests() const

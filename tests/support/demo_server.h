@@ -2,10 +2,10 @@
 
 #include "test_files.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace ventorel::test {
@@ -34,10 +34,11 @@ public:
 
 private:
     QStringList withCertificate(QStringList options);
+    void stop();
 
     TempFolder folder_;
     std::string scheme_ = "http";
-    QProcess process_;
+    pid_t process_ = -1;
     int port_ = 0;
 };
 
