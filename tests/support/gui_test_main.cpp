@@ -3,6 +3,7 @@
 #include "app/application_setup.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string_view>
@@ -23,6 +24,9 @@ void RunAsAFrenchUser(char** argv)
     ::setenv("LANG", French.data(), 1);
     // Qt reads them once, early: start again with them.
     ::execv("/proc/self/exe", argv);
+    // Under qemu-user, say, which cannot run itself again: the expected bytes would not hold.
+    std::perror("the tests could not start again as a French user; set LANG=fr_FR.UTF-8 and unset LC_ALL");
+    std::exit(2);
 }
 
 }  // namespace
