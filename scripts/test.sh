@@ -47,12 +47,21 @@ CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$clang_build" -DCMAKE_BUILD_TYPE
 cmake --build "$clang_build" -j"$(nproc)"
 
 # 64-bit ARM, where char is unsigned and there is no x87: the core and its
-# tests cross-built and run under qemu-user, and the whole program linked.
+# tests cross-built and run under qemu-user, the whole program linked, and
+# its first reading and direct send posted under qemu-user too.
 # On an ARM machine the steps above already ran there.
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
   arm="$repo/build-arm64"
   cmake -S "$repo" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
-  cmake --build "$arm" -j"$(nproc)" --target ventorel ventorel_core_tests
-  (cd "$arm" && ctest --output-on-failure -j2 -L core)
+  cmake --build "$arm" -j"$(nproc)" --target ventorel ventorel_core_tests ventorel_window_tests
+  # qemu-user cannot start the engine's helper programs, so the engine keeps its
+  # page in its own process; nor can a program run itself again, so the tests
+  # start as the French user they would otherwise make themselves.
+  arm_ctest=(env -u LC_ALL -u LC_NUMERIC -u LC_TIME -u LC_MESSAGES -u LANGUAGE LANG=fr_FR.UTF-8
+    ctest --output-on-failure)
+  (cd "$arm" && QTWEBENGINE_CHROMIUM_FLAGS=--single-process with_display "${arm_ctest[@]}" -j2 -L core)
+  # The first reading and a direct send of the arm64 program, engine included.
+  (cd "$arm" && QTWEBENGINE_CHROMIUM_FLAGS=--single-process with_display "${arm_ctest[@]}" \
+    -R '^UploadEndToEndTest\.(FirstReadingIsPostedAboutASecondAfterStart|DirectSendWritesTheDataRowsThenPostsTheAccessWord)$')
 fi
