@@ -2,7 +2,8 @@
 #include "app/bring_to_front.h"
 #include "app/browser_engine.h"
 #include "app/main_window.h"
-#include "app/relay_lock.h"
+#include "relay/relay.h"
+#include "relay/relay_lock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,29 +15,43 @@ namespace {
 // How long a second start waits for the running copy's answer.
 constexpr int RunningCopyPatienceMs = 2000;
 
-int RunRelay(QApplication& application)
+// Whether this copy may relay; when not, says why and gives the exit code.
+std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
 {
-    // The folder of the executable file itself, where "ventorel.ini" lies.
-    const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
-    std::optional<ventorel::RelayLock> lock;
     try {
-        lock.emplace(programDirectory + QStringLiteral("ventorel.ini"), RunningCopyPatienceMs);
+        if (lock.tryHold())
+            return std::nullopt;
     } catch (const std::runtime_error& error) {
         ventorel::ReportStartFailure(QString::fromStdString(error.what()));
         return 1;
     }
-    switch (lock->outcome()) {
-    case ventorel::RelayLock::Outcome::RunningCopyShown: return 0;
-    case ventorel::RelayLock::Outcome::RunningCopySilent:
+    switch (lock.askHolder(RunningCopyPatienceMs)) {
+    case ventorel::RelayLock::Holder::Window: return 0;
+    case ventorel::RelayLock::Holder::Service:
+        ventorel::ReportStartFailure(
+            QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre (ventorel-service). "
+                           "Arr\u00EAtez le service pour ouvrir la fen\u00EAtre."));
+        return 1;
+    case ventorel::RelayLock::Holder::Silent:
         ventorel::ReportStartFailure(
             QStringLiteral("Le relais tourne d\u00E9j\u00E0 avec les r\u00E9glages de ce dossier, mais ne "
                            "r\u00E9pond pas. Cette copie s'arr\u00EAte pour ne pas envoyer chaque relev\u00E9 "
                            "deux fois."));
         return 1;
-    case ventorel::RelayLock::Outcome::Held: break;
     }
-    ventorel::MainWindow window(QFile::encodeName(programDirectory).toStdString());
-    QObject::connect(&*lock, &ventorel::RelayLock::showRequested, &window,
+    return 1;
+}
+
+int RunRelay(QApplication& application)
+{
+    // The folder of the executable file itself, where "ventorel.ini" lies.
+    const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
+    ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Window);
+    if (const std::optional<int> exitCode = RefusalToRelay(lock))
+        return *exitCode;
+    ventorel::Relay relay(QFile::encodeName(programDirectory).toStdString());
+    ventorel::MainWindow window(relay);
+    QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });
     window.show();
     return application.exec();

@@ -5,8 +5,8 @@
 #include "app/observation_grid.h"
 #include "app/pane_pages.h"
 #include "app/pane_poster.h"
-#include "app/reading_status.h"
-#include "app/relay.h"
+#include "relay/reading_status.h"
+#include "relay/relay.h"
 #include "station/regional_separators.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ constexpr QColor FailureColour(0x9C, 0x00, 0x06);
 
 }  // namespace
 
-MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
+MainWindow::MainWindow(Relay& relay, QWidget* parent)
     : QWidget(parent),
       fileCaptionLabel_(new QLabel(QStringLiteral("Fichier"), this)),
       historyPathLabel_(new QLabel(QStringLiteral("Label1"), this)),
@@ -40,7 +40,7 @@ MainWindow::MainWindow(std::string programDirectory, QWidget* parent)
       directSendButton_(new QPushButton(QStringLiteral("Envoi direct fichier _donnees.csv vers Serveur"), this)),
       browserPane_(new QWebEngineView(this)),
       observationGrid_(new QTableView(this)),
-      relay_(new Relay(std::move(programDirectory), this)),
+      relay_(&relay),
       tickErrorBox_(this)
 {
     placeControls();
@@ -63,7 +63,6 @@ void MainWindow::nameControls()
     directSendButton_->setObjectName(QStringLiteral("directSendButton"));
     browserPane_->setObjectName(QStringLiteral("browserPane"));
     observationGrid_->setObjectName(QStringLiteral("observationGrid"));
-    relay_->setObjectName(QStringLiteral("relay"));
 }
 
 void MainWindow::connectControls()

@@ -3,7 +3,6 @@
 #include "app/error_box.h"
 
 #include <QWidget>
-#include <string>
 
 class QLabel;
 class QPushButton;
@@ -17,16 +16,15 @@ class Relay;
 struct ReadingStatus;
 
 // The one window: it lays out the controls, connects the buttons and the
-// browser pane to the relay, and shows what the relay says. Each control has
-// an object name: "fileCaptionLabel", "historyPathLabel",
+// browser pane to the relay it shows, and shows what that relay says. Each
+// control has an object name: "fileCaptionLabel", "historyPathLabel",
 // "readingStatusLabel", "saveCsvButton", "directSendButton", "browserPane",
-// "observationGrid", and the relay "relay" (its timer "uploadTimer").
+// "observationGrid".
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `programDirectory` ends with "/": "ventorel.ini" is read from there.
-    // The first upload comes about a second after the window is made.
-    explicit MainWindow(std::string programDirectory, QWidget* parent = nullptr);
+    // `relay` outlives the window.
+    explicit MainWindow(Relay& relay, QWidget* parent = nullptr);
 
 protected:
     // Tab and Shift+Tab: the pane, the grid, the save button, the direct-send button.
@@ -52,7 +50,7 @@ private:
     QPushButton* const directSendButton_;
     QWebEngineView* const browserPane_;
     QTableView* const observationGrid_;
-    Relay* const relay_;
+    Relay* const relay_;  // not owned
     PanePoster* poster_ = nullptr;
     TickErrorBox tickErrorBox_;
 };

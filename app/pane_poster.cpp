@@ -1,7 +1,7 @@
 #include "app/pane_poster.h"
 
-#include <QCryptographicHash>
-#include <QSslCertificate>
+#include "relay/trusted_certificate.h"
+
 #include <QWebEngineCertificateError>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -99,9 +99,7 @@ void PanePoster::onLoadingChanged(const QWebEngineLoadingInfo& loading)
 void PanePoster::onCertificateError(QWebEngineCertificateError error) const
 {
     // Anything else is refused, as the engine does by itself.
-    const QList<QSslCertificate> chain = error.certificateChain();
-    if (pending_ && !pending_->request.trustedCertificate.isEmpty() && !chain.isEmpty() &&
-        chain.front().digest(QCryptographicHash::Sha256) == pending_->request.trustedCertificate)
+    if (pending_ && IsTrustedByOwner(pending_->request, error.certificateChain()))
         error.acceptCertificate();
 }
 

@@ -38,6 +38,8 @@ std::optional<struct stat> ReplaceableFile(const std::string& path)
     return info;
 }
 
+std::string IdentityOf(const struct stat& info) { return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino); }
+
 }  // namespace
 
 File::File(int descriptor, std::string path) noexcept : descriptor_(descriptor), path_(std::move(path)) {}
@@ -180,7 +182,15 @@ std::string FileIdentity(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         throw FileError::FromErrno(errno, path);
-    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+    return IdentityOf(info);
+}
+
+std::string OpenFileIdentity(int descriptor)
+{
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0)
+        return {};
+    return IdentityOf(info);
 }
 
 void MakeCurrentFolder(const std::string& path)

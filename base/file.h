@@ -78,6 +78,8 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
 // and stays with it when it is moved within its file system: its device and
 // inode numbers, as "device:inode". Throws FileError when nothing is there.
 std::string FileIdentity(const std::string& path);
+// The same for an open descriptor; empty when it is not open.
+std::string OpenFileIdentity(int descriptor);
 
 // Makes the folder at `path` the process's current folder; throws FileError
 // when it cannot become so, and the current folder stays as it was.

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ python3 pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-wayland qt6-translations-l10n libgl-dev libxcb1-dev
+  qt6-base-dev libsystemd-dev qt6-webengine-dev qt6-wayland qt6-translations-l10n libgl-dev libxcb1-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 as_root=()
@@ -20,7 +20,7 @@ if [ "${1:-}" = "--tests" ]; then
              desktop-file-utils libgtk-3-bin openssl procps systemd weston)
   if [ "$(dpkg --print-architecture)" = amd64 ]; then
     packages+=(g++-aarch64-linux-gnu qemu-user
-               qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64)
+               qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libsystemd-dev:arm64 libgtest-dev:arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" dpkg --add-architecture arm64
   fi
 fi

@@ -27,13 +27,13 @@ constexpr int Patience = 20000;
 
 class BrowserPaneTest : public testing::Test {
 protected:
-    std::unique_ptr<MainWindow> start(const std::string& address)
+    std::unique_ptr<test::RelayWindow> start(const std::string& address)
     {
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
         return test::OpenWindowWithoutTimer(program,
                                             "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
     }
-    static bool waitForTitle(const MainWindow& window, const QString& title)
+    static bool waitForTitle(const test::RelayWindow& window, const QString& title)
     {
         return QTest::qWaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
     }

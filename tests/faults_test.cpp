@@ -35,18 +35,18 @@ constexpr int Patience = 20000;
 
 class FaultsTest : public testing::Test {
 protected:
-    std::unique_ptr<MainWindow> start(const std::string& address)
+    std::unique_ptr<test::RelayWindow> start(const std::string& address)
     {
         return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n");
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
-    static int shownRows(const MainWindow& window)
+    static int shownRows(const test::RelayWindow& window)
     {
         return test::PartsOf(window).observationGrid->model()->rowCount();
     }
     // A window whose first reading the server has received.
-    std::unique_ptr<MainWindow> startReceived(const test::DemoServer& server)
+    std::unique_ptr<test::RelayWindow> startReceived(const test::DemoServer& server)
     {
         writeHistory(10);
         auto window = start(server.address());

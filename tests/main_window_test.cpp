@@ -33,7 +33,7 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<MainWindow> startWith(const std::string& ini) { return test::OpenWindowWithoutTimer(folder, ini); }
+    std::unique_ptr<test::RelayWindow> startWith(const std::string& ini) { return test::OpenWindowWithoutTimer(folder, ini); }
     test::TempFolder folder;
 };
 
@@ -201,7 +201,7 @@ protected:
 
     const std::string Csv = std::string(test::CsvHeaderLine) + std::string(test::ExampleCsvLine);
     QString startFolder;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<test::RelayWindow> window;
 };
 
 TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)

@@ -1,8 +1,8 @@
 // The relay's schedule and what it says of each reading, with its posts going
 // to a recorder that stands in for the browser pane.
-#include "app/reading_journal.h"
-#include "app/reading_status.h"
-#include "app/relay.h"
+#include "relay/reading_journal.h"
+#include "relay/reading_status.h"
+#include "relay/relay.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_writer.h"

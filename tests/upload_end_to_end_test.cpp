@@ -31,12 +31,12 @@ protected:
     void SetUp() override { startFolder = QDir::currentPath(); }
     void TearDown() override { QDir::setCurrent(startFolder); }
 
-    std::unique_ptr<MainWindow> start(const std::string& importCode = "")
+    std::unique_ptr<test::RelayWindow> start(const std::string& importCode = "")
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\r\nadresse=" + server.address() +
                                                                "\r\nfichier=history.dat\r\ncodeimport=" + importCode +
                                                                "\r\n");
-        auto window = std::make_unique<MainWindow>(program.path() + "/");
+        auto window = std::make_unique<test::RelayWindow>(program.path() + "/");
         window->show();
         return window;
     }

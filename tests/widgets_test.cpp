@@ -1,7 +1,7 @@
 // Widgets without the browser engine: they also run under the sanitizers.
 #include "app/error_box.h"
 #include "app/observation_grid.h"
-#include "app/upload_schedule.h"
+#include "relay/upload_schedule.h"
 #include "base/file_error.h"
 #include "station/observation_model.h"
 #include "station/observation_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/relay.h"
+#include "relay/relay.h"
 #include "test_files.h"
 
 #include <QLabel>
@@ -14,6 +14,22 @@
 #include <string>
 
 namespace ventorel::test {
+
+// A relay and the window that shows it, made as the program's main() makes
+// them; the relay outlives the window.
+struct RelayMadeFirst {
+    explicit RelayMadeFirst(const std::string& programDirectory) : made(programDirectory) {}
+    mutable Relay made;
+};
+
+class RelayWindow : private RelayMadeFirst, public MainWindow {
+public:
+    explicit RelayWindow(const std::string& programDirectory)
+        : RelayMadeFirst(programDirectory), MainWindow(made)
+    {
+    }
+    Relay& relay() const { return made; }
+};
 
 // The window's controls, its timer and its relay, found by their object
 // names as a user's tools find them.
@@ -38,7 +54,7 @@ T* FindPart(const QWidget& window, const char* name)
     return part;
 }
 
-inline WindowParts PartsOf(const QWidget& window)
+inline WindowParts PartsOf(const RelayWindow& window)
 {
     return {FindPart<QLabel>(window, "fileCaptionLabel"),
             FindPart<QLabel>(window, "historyPathLabel"),
@@ -47,18 +63,18 @@ inline WindowParts PartsOf(const QWidget& window)
             FindPart<QPushButton>(window, "directSendButton"),
             FindPart<QWebEngineView>(window, "browserPane"),
             FindPart<QTableView>(window, "observationGrid"),
-            FindPart<QTimer>(window, "uploadTimer"),
-            FindPart<Relay>(window, "relay")};
+            window.relay().findChild<QTimer*>(QStringLiteral("uploadTimer")),
+            &window.relay()};
 }
 
 // The window of a program installed in `program`, with `settings` as its
 // ventorel.ini (none when empty), shown with its upload timer stopped: the
 // test drives the ticks itself.
-inline std::unique_ptr<MainWindow> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings)
+inline std::unique_ptr<RelayWindow> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings)
 {
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
-    auto window = std::make_unique<MainWindow>(program.path() + "/");
+    auto window = std::make_unique<RelayWindow>(program.path() + "/");
     PartsOf(*window).uploadTimer->stop();
     window->show();
     return window;

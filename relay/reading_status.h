@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/post_outcome.h"
+#include "relay/post_outcome.h"
 #include "station/station_settings.h"
 #include "upload/server_request.h"
 

@@ -1,6 +1,6 @@
-#include "app/relay.h"
+#include "relay/relay.h"
 
-#include "app/upload_schedule.h"
+#include "relay/upload_schedule.h"
 #include "base/file.h"
 #include "base/windows1252.h"
 #include "upload/csv_export.h"

@@ -1,4 +1,4 @@
-#include "app/reading_status.h"
+#include "relay/reading_status.h"
 
 #include "base/windows1252.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reading_status.h"
+#include "relay/reading_status.h"
 
 #include <cstdio>
 
@@ -9,17 +9,21 @@ namespace ventorel {
 // What a relay with nobody watching says on standard error, which a service
 // manager keeps as its journal: one line when readings stop arriving, one
 // when they arrive again, nothing while that stays so. In UTF-8:
-// "2026-12-16 14:40 relevés interrompus : serveur injoignable".
+// "2026-12-16 14:40 relevés interrompus : serveur injoignable". When `out`
+// is systemd's journal, each line starts with the priority it reads there:
+// a warning when readings stop, a notice when they return.
 class ReadingJournal {
 public:
-    explicit ReadingJournal(std::FILE* out) : out_(out) {}
+    explicit ReadingJournal(std::FILE* out);
 
     void record(const ReadingStatus& status);
 
 private:
-    void write(const QString& line);
+    enum class Priority { Warning = 4, Notice = 5 };
+    void write(Priority priority, const QString& line);
 
     std::FILE* out_;
+    bool toSystemdJournal_;
     bool interrupted_ = false;
     int missed_ = 0;  // readings not received since the interruption
 };

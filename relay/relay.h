@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/post_outcome.h"
-#include "app/reading_journal.h"
-#include "app/reading_status.h"
+#include "relay/post_outcome.h"
+#include "relay/reading_journal.h"
+#include "relay/reading_status.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
 #include "station/station_settings.h"

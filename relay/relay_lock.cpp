@@ -1,4 +1,4 @@
-#include "app/relay_lock.h"
+#include "relay/relay_lock.h"
 
 #include "base/file.h"
 #include "base/file_error.h"
@@ -16,7 +16,9 @@ namespace ventorel {
 
 namespace {
 
-constexpr char Answer[] = "ok";
+// What the holder answers a later copy; older windows answered "ok" too.
+constexpr char WindowAnswer[] = "ok";
+constexpr char ServiceAnswer[] = "service";
 
 // The same for every path that reaches the settings file, and for its folder
 // moved while the relay runs; a copied folder is another station. The
@@ -56,19 +58,24 @@ std::runtime_error LockError(const QString& path)
 
 }  // namespace
 
-RelayLock::RelayLock(const QString& settingsPath, int patienceMs)
-    : name_(NameFor(settingsPath)), lock_(name_ + QStringLiteral(".lock"))
+RelayLock::RelayLock(const QString& settingsPath, Program program)
+    : name_(NameFor(settingsPath)),
+      answer_(program == Program::Window ? WindowAnswer : ServiceAnswer),
+      lock_(name_ + QStringLiteral(".lock"))
 {
     // Held for as long as the relay runs: only a holder that is gone leaves a stale lock.
     lock_.setStaleLockTime(0);
+}
+
+bool RelayLock::tryHold()
+{
     if (lock_.tryLock(0)) {
-        outcome_ = Outcome::Held;
         answerLaterCopies();
-        return;
+        return true;
     }
     if (lock_.error() != QLockFile::LockFailedError)
         throw LockError(lock_.fileName());
-    outcome_ = askRunningCopy(patienceMs) ? Outcome::RunningCopyShown : Outcome::RunningCopySilent;
+    return false;
 }
 
 void RelayLock::answerLaterCopies()
@@ -82,13 +89,13 @@ void RelayLock::answerLaterCopies()
         while (QLocalSocket* later = server_.nextPendingConnection()) {
             connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
             emit showRequested();
-            later->write(Answer);
+            later->write(answer_);
             later->disconnectFromServer();
         }
     });
 }
 
-bool RelayLock::askRunningCopy(int patienceMs) const
+RelayLock::Holder RelayLock::askHolder(int patienceMs) const
 {
     const QDeadlineTimer deadline(patienceMs);
     QLocalSocket socket;
@@ -100,10 +107,14 @@ bool RelayLock::askRunningCopy(int patienceMs) const
         QThread::msleep(50);
     }
     if (socket.state() != QLocalSocket::ConnectedState)
-        return false;
-    while (socket.bytesAvailable() < qint64(sizeof Answer - 1) &&
-           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {}
-    return socket.readAll() == Answer;
+        return Holder::Silent;
+    QByteArray answer;
+    // Until the holder hangs up: the answer is whole then.
+    while (socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) || socket.bytesAvailable() > 0)
+        answer += socket.readAll();
+    if (answer == WindowAnswer)
+        return Holder::Window;
+    return answer == ServiceAnswer ? Holder::Service : Holder::Silent;
 }
 
 }  // namespace ventorel

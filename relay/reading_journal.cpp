@@ -1,4 +1,6 @@
-#include "app/reading_journal.h"
+#include "relay/reading_journal.h"
+
+#include "base/file.h"
 
 namespace ventorel {
 
@@ -12,6 +14,15 @@ QString MissedText(int missed)
 
 }  // namespace
 
+// systemd names the stream it reads in JOURNAL_STREAM, and programs started
+// from there may have inherited the variable with another standard error.
+ReadingJournal::ReadingJournal(std::FILE* out)
+    : out_(out),
+      toSystemdJournal_(qEnvironmentVariableIsSet("JOURNAL_STREAM") &&
+                        qgetenv("JOURNAL_STREAM").toStdString() == OpenFileIdentity(fileno(out)))
+{
+}
+
 void ReadingJournal::record(const ReadingStatus& status)
 {
     using Fate = ReadingStatus::Fate;
@@ -19,20 +30,22 @@ void ReadingJournal::record(const ReadingStatus& status)
         return;  // no reading was lost: the next post starts the engine again
     if (status.fate == Fate::Received) {
         if (interrupted_)
-            write(u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs + MissedText(missed_));
+            write(Priority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs + MissedText(missed_));
         interrupted_ = false;
         missed_ = 0;
         return;
     }
     if (!interrupted_)
-        write(u"relev\u00E9s interrompus : "_qs + status.detail);
+        write(Priority::Warning, u"relev\u00E9s interrompus : "_qs + status.detail);
     interrupted_ = true;
     ++missed_;
 }
 
-void ReadingJournal::write(const QString& line)
+void ReadingJournal::write(Priority priority, const QString& line)
 {
     const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line;
+    if (toSystemdJournal_)
+        std::fprintf(out_, "<%d>", static_cast<int>(priority));
     std::fprintf(out_, "%s\n", stamped.toUtf8().constData());
     std::fflush(out_);
 }

@@ -1,0 +1,100 @@
+// The relay for a board with no screen, run by systemd: the window
+// program's relay, posting with Qt Network, its status told to systemd.
+#include "base/stop_signals.h"
+#include "relay/reading_status.h"
+#include "relay/relay.h"
+#include "relay/relay_lock.h"
+#include "service/network_poster.h"
+#include "service/systemd_notifier.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longer than any answer a working server takes, far shorter than a period.
+constexpr auto AnswerPatience = 1min;
+// How often a service that waits for the window to close tries the folder again.
+constexpr auto FolderRetry = 1s;
+
+void Say(const QString& line) { std::fprintf(stderr, "ventorel-service : %s\n", line.toUtf8().constData()); }
+
+void Connect(ventorel::Relay& relay, ventorel::NetworkPoster& poster, ventorel::SystemdNotifier& systemd)
+{
+    QObject::connect(&relay, &ventorel::Relay::postRequested, &poster, &ventorel::NetworkPoster::post);
+    QObject::connect(&poster, &ventorel::NetworkPoster::ended, &relay, &ventorel::Relay::postEnded);
+    QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, &systemd,
+                     [&systemd](const ventorel::ReadingStatus& status) {
+                         systemd.status(ventorel::StatusLineText(status, QDateTime::currentDateTime()));
+                     });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int stopSignals = ventorel::StopSignalsDescriptor();
+    // The program reads no command line: only its own name reaches Qt.
+    int ownName = argc > 0 ? 1 : 0;
+    QCoreApplication application(ownName, argv);
+    if (stopSignals < 0) {
+        Say(QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
+        return 1;
+    }
+    ventorel::SystemdNotifier systemd;
+    QSocketNotifier stopRequests(stopSignals, QSocketNotifier::Read);
+    QObject::connect(&stopRequests, &QSocketNotifier::activated, &application, [&] {
+        ventorel::TakeStopSignal(stopSignals);
+        systemd.stopping();
+        QCoreApplication::quit();
+    });
+
+    // The folder of the executable file itself, where "ventorel.ini" lies.
+    const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
+    ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
+    ventorel::NetworkPoster poster(AnswerPatience);
+    std::optional<ventorel::Relay> relay;
+    QTimer folderRetry;
+    folderRetry.setInterval(FolderRetry);
+    // The relay starts once this copy holds the folder; false when it cannot know.
+    const auto relayWhenFree = [&] {
+        try {
+            if (!lock.tryHold())
+                return true;
+        } catch (const std::runtime_error& error) {
+            Say(QString::fromStdString(error.what()));
+            return false;
+        }
+        folderRetry.stop();
+        relay.emplace(QFile::encodeName(programDirectory).toStdString());
+        Connect(*relay, poster, systemd);
+        systemd.status(QStringLiteral("Premier envoi dans une seconde."));
+        return true;
+    };
+    QObject::connect(&folderRetry, &QTimer::timeout, &application, [&] {
+        if (!relayWhenFree())
+            QCoreApplication::exit(1);
+    });
+
+    if (!relayWhenFree())
+        return 1;
+    if (!relay) {
+        const QString waiting = QStringLiteral(
+            "Le relais de ce dossier tourne d\u00E9j\u00E0 dans une autre copie (la fen\u00EAtre de ventorel) ; "
+            "ce service relaiera d\u00E8s qu'elle sera ferm\u00E9e.");
+        Say(waiting);
+        systemd.status(waiting);
+        folderRetry.start();
+    }
+    systemd.ready();
+    return application.exec();
+}

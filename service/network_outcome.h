@@ -1,0 +1,14 @@
+#pragma once
+
+#include "relay/post_outcome.h"
+
+class QNetworkReply;
+
+namespace ventorel {
+
+// How a post that Qt Network finished ended, told as the browser pane tells
+// it; a reply aborted because no answer came in time is NoAnswer. Redirects
+// are never followed: a 3xx is Redirected, to its Location.
+PostOutcome OutcomeOf(const QNetworkReply& reply);
+
+}  // namespace ventorel

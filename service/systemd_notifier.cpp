@@ -1,0 +1,34 @@
+#include "service/systemd_notifier.h"
+
+#include <chrono>
+#include <systemd/sd-daemon.h>
+
+namespace ventorel {
+
+namespace {
+
+void Notify(const QByteArray& state) { sd_notify(0, state.constData()); }
+
+}  // namespace
+
+SystemdNotifier::SystemdNotifier(QObject* parent) : QObject(parent)
+{
+    uint64_t period = 0;  // microseconds
+    if (sd_watchdog_enabled(0, &period) <= 0)
+        return;
+    watchdog_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(period / 2)));
+    connect(&watchdog_, &QTimer::timeout, this, [] { Notify("WATCHDOG=1"); });
+    watchdog_.start();
+}
+
+void SystemdNotifier::ready() { Notify("READY=1"); }
+
+void SystemdNotifier::status(const QString& text)
+{
+    // One line: systemd shows the status as it is.
+    Notify("STATUS=" + QString(text).replace(u'\n', u' ').toUtf8());
+}
+
+void SystemdNotifier::stopping() { Notify("STOPPING=1"); }
+
+}  // namespace ventorel
