@@ -28,7 +28,7 @@ PostOutcome OutcomeOf(const QNetworkReply& reply)
         return FailureOf(reply.error());
     const int code = status.toInt();
     if (code >= 300 && code < 400)
-        return {Ending::Redirected, 0, reply.url().resolved(reply.header(QNetworkRequest::LocationHeader).toUrl())};
+        return {Ending::Redirected, 0, reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location")))};
     return {code < 400 ? Ending::Accepted : Ending::RefusedByServer, code, {}};
 }
 

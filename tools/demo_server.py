@@ -81,6 +81,8 @@ class Handler(BaseHTTPRequestHandler):
             out.write(json.dumps(entry) + "\n")
 
     def answer(self, status, content):
+        if status == 204:
+            content = b""  # "no content" has none
         self.send_response(status)
         self.send_header("Content-Type", "text/html; charset=windows-1252")
         self.send_header("Content-Length", str(len(content)))

@@ -1,16 +1,15 @@
 #include "demo_server.h"
 
+#include "spawn.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,28 +25,6 @@ std::string Openssl(const QStringList& arguments)
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
     return openssl.readAllStandardOutput().trimmed().toStdString();
-}
-
-// posix_spawn rather than QProcess: Qt starts programs with a clone flag
-// (CLONE_PIDFD) that qemu-user refuses, and the ARM build's tests run there.
-pid_t Spawn(const QStringList& arguments)
-{
-    std::vector<std::string> texts;
-    std::transform(arguments.begin(), arguments.end(), std::back_inserter(texts),
-                   [](const QString& argument) { return argument.toStdString(); });
-    std::vector<char*> argv;
-    for (std::string& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t process = -1;
-    const int failed = ::posix_spawnp(&process, argv.front(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        throw std::runtime_error(texts.front() + " could not be started: " + std::strerror(failed));
-    return process;
 }
 
 }  // namespace
@@ -74,11 +51,13 @@ std::string DemoServer::certificateFingerprint() const
 DemoServer::DemoServer(const QStringList& options)
 {
     const std::string portFile = folder_.file("port");
-    process_ = Spawn(QStringList{QStringLiteral("python3"), QStringLiteral(VENTOREL_SOURCE_DIR "/tools/demo_server.py"),
-                                 QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
-                                 QString::fromStdString(portFile), QStringLiteral("--record"),
-                                 QString::fromStdString(folder_.file("requests.jsonl"))} +
-                     withCertificate(options));
+    std::vector<std::string> arguments{"python3",     VENTOREL_SOURCE_DIR "/tools/demo_server.py",
+                                       "--port",      "0",
+                                       "--port-file", portFile,
+                                       "--record",    folder_.file("requests.jsonl")};
+    for (const QString& option : withCertificate(options))
+        arguments.push_back(option.toStdString());
+    process_ = Spawn(arguments);
     const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
     if (!listening) {
         stop();
@@ -106,6 +85,7 @@ std::vector<DemoServer::Request> DemoServer::requests() const
         for (auto it = headers.begin(); it != headers.end(); ++it)
             request.headers[it.key().toLower().toStdString()] = it.value().toString().toStdString();
         request.body = QByteArray::fromBase64(entry.value("body").toString().toLatin1()).toStdString();
+        request.time = entry.value("time").toDouble();
     }
     return requests;
 }

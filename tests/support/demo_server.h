@@ -19,6 +19,7 @@ public:
         std::string path;
         std::map<std::string, std::string> headers;
         std::string body;
+        double time;  // when it came, in seconds since 1970
     };
 
     explicit DemoServer(const QStringList& options = {});

@@ -1,0 +1,172 @@
+// The program with no window as systemd runs it: started from its folder,
+// posting to the receiving server on 127.0.0.1, telling systemd through the
+// notification socket, stopped by SIGTERM.
+#include "relay/relay_lock.h"
+#include "support/demo_server.h"
+#include "support/records.h"
+#include "support/service_under_test.h"
+#include "support/test_files.h"
+#include "tools/history_writer.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ventorel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto Patience = 20s;
+
+// A French user's settings, as the expected form body has them.
+const std::map<std::string, std::string> French = {
+    {"LANG", "fr_FR.UTF-8"}, {"LC_ALL", ""}, {"LC_NUMERIC", ""}, {"LC_TIME", ""}, {"LANGUAGE", ""}};
+
+std::map<std::string, std::string> With(std::map<std::string, std::string> changes)
+{
+    changes.insert(French.begin(), French.end());
+    return changes;
+}
+
+std::string SettingsFor(const std::string& address) { return "[serveur]\nadresse=" + address + "\n"; }
+
+bool Holds(const std::vector<std::string>& messages, const std::string& message)
+{
+    return std::ranges::find(messages, message) != messages.end();
+}
+
+// The status line of a reading received now; either day's wording, so that no hour makes it fail.
+const QRegularExpression ReceivedStatus(
+    u"^STATUS=Relev\u00E9 (de|du \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
+    u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
+
+bool WaitForText(const test::ServiceUnderTest& service, const std::string& text)
+{
+    return QTest::qWaitFor([&] { return service.standardError().find(text) != std::string::npos; },
+                           static_cast<int>(std::chrono::milliseconds(Patience).count()));
+}
+
+class ServiceProgramTest : public testing::Test {
+protected:
+    test::DemoServer server;
+    test::ServiceUnderTest service{SettingsFor(server.address())};
+    test::NotifySocket systemd;
+};
+
+TEST_F(ServiceProgramTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
+{
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    const std::vector<std::string> started = systemd.receiveUntil("STATUS=Relev", Patience);
+    ASSERT_FALSE(started.empty());
+    EXPECT_TRUE(Holds(started, "READY=1"));
+    EXPECT_TRUE(ReceivedStatus.match(QString::fromStdString(started.back())).hasMatch()) << started.back();
+
+    ASSERT_TRUE(server.waitForRequests(1, 1000));
+    const auto request = server.requests().front();
+    EXPECT_EQ(request.path, "/import/index.php");
+    EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body, test::ExampleBody) << "not the window's bytes";
+
+    service.signal(SIGTERM);
+    EXPECT_TRUE(Holds(systemd.receiveUntil("STOPPING=1", Patience), "STOPPING=1"));
+    EXPECT_EQ(service.exitCode(Patience), 0);
+}
+
+TEST_F(ServiceProgramTest, PingsTheWatchdogFromItsEventLoop)
+{
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}, {"WATCHDOG_USEC", "200000"}}));
+    for (int ping = 0; ping < 3; ++ping)
+        ASSERT_TRUE(Holds(systemd.receiveUntil("WATCHDOG=1", Patience), "WATCHDOG=1")) << "ping " << ping;
+    service.signal(SIGINT);
+    EXPECT_EQ(service.exitCode(Patience), 0);
+}
+
+TEST_F(ServiceProgramTest, TheJournalReadsTheStopAsAWarningAndTheReturnAsANotice)
+{
+    // Standard error is the journal when JOURNAL_STREAM names it.
+    const std::string journal = service.folder().file("stderr");
+    test::WriteFileBytes(journal, "");
+    struct stat identity {};
+    ASSERT_EQ(::stat(journal.c_str(), &identity), 0);
+    service.start(With({{"JOURNAL_STREAM", std::to_string(identity.st_dev) + ':' + std::to_string(identity.st_ino)}}));
+    ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s interrompus : Fichier introuvable"));
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s r\xC3\xA9tablis"));
+    const std::string lines = service.standardError();
+    EXPECT_TRUE(lines.starts_with("<4>")) << lines;
+    EXPECT_NE(lines.find("\n<5>"), std::string::npos) << lines;
+}
+
+TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItCloses)
+{
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    auto window = std::make_unique<RelayLock>(QString::fromStdString(service.folder().file("ventorel.ini")),
+                                              RelayLock::Program::Window);
+    ASSERT_TRUE(window->tryHold());
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    const std::vector<std::string> waiting = systemd.receiveUntil("READY=1", Patience);
+    EXPECT_TRUE(Holds(waiting, "READY=1"));
+    EXPECT_TRUE(WaitForText(service, "ce service relaiera d\xC3\xA8s qu'elle sera ferm\xC3\xA9"));
+
+    window.reset();  // the window closes
+    EXPECT_TRUE(server.waitForRequests(1, static_cast<int>(std::chrono::milliseconds(Patience).count())));
+    EXPECT_EQ(server.requests().front().body, test::ExampleBody);
+
+    // And a window started now hears that the service relays.
+    RelayLock later(QString::fromStdString(service.folder().file("ventorel.ini")), RelayLock::Program::Window);
+    EXPECT_FALSE(later.tryHold());
+    EXPECT_EQ(later.askHolder(10000), RelayLock::Holder::Service);
+}
+
+// Root's private mount namespace, where files seen by the service alone can
+// be replaced: nothing outside the test sees them.
+class ServiceInItsOwnNamespaceTest : public ServiceProgramTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a private mount namespace needs root";
+    }
+    // The launcher that runs the service once `mounts` (shell commands) are done there.
+    static std::vector<std::string> AfterMounting(const std::string& mounts)
+    {
+        return {"unshare", "--mount", "--propagation", "private", "sh", "-c", mounts + " && exec \"$0\""};
+    }
+};
+
+TEST_F(ServiceInItsOwnNamespaceTest, ANameThatDoesNotResolveIsAnUnknownServer)
+{
+    // Names are asked of 127.0.0.1 alone, where nothing answers: no query leaves the machine.
+    const test::TempFolder resolver;
+    test::WriteFileBytes(resolver.file("resolv.conf"), "nameserver 127.0.0.1\n");
+    test::WriteFileBytes(resolver.file("nsswitch.conf"), "hosts: files dns\n");
+    test::WriteFileBytes(service.folder().file("ventorel.ini"), SettingsFor("http://station-meteo.invalid"));
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    service.start(French, AfterMounting("mount --bind '" + resolver.file("resolv.conf") + "' /etc/resolv.conf && " +
+                                        "mount --bind '" + resolver.file("nsswitch.conf") + "' /etc/nsswitch.conf"));
+    EXPECT_TRUE(WaitForText(service, "relev\xC3\xA9s interrompus : adresse du serveur inconnue"))
+        << service.standardError();
+}
+
+TEST_F(ServiceInItsOwnNamespaceTest, AStartFailureIsOneLineAndAnExitForSystemdToRestart)
+{
+    // A runtime folder that nobody may write, root included.
+    const test::TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    service.start(With({{"XDG_RUNTIME_DIR", runtime.path()}}),
+                  AfterMounting("mount -o bind,ro \"$XDG_RUNTIME_DIR\" \"$XDG_RUNTIME_DIR\""));
+    EXPECT_EQ(service.exitCode(Patience), 1);
+    const std::string said = service.standardError();
+    EXPECT_TRUE(said.starts_with("ventorel-service : Impossible de v\xC3\xA9rifier")) << said;
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace ventorel

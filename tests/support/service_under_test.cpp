@@ -1,0 +1,88 @@
+#include "service_under_test.h"
+
+#include "spawn.h"
+
+#include <QTest>
+#include <filesystem>
+#include <poll.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ventorel::test {
+
+NotifySocket::NotifySocket() : socket_(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path();
+    if (socket_ < 0 || name.size() >= sizeof address.sun_path)
+        throw std::runtime_error("no notification socket");
+    name.copy(address.sun_path, name.size());
+    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("the notification socket cannot be bound at " + name);
+}
+
+NotifySocket::~NotifySocket() { ::close(socket_); }
+
+std::vector<std::string> NotifySocket::receiveUntil(const std::string& prefix, std::chrono::milliseconds patience)
+{
+    std::vector<std::string> messages;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (messages.empty() || !messages.back().starts_with(prefix)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{socket_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char message[4096];
+        const ssize_t size = ::recv(socket_, message, sizeof message, 0);
+        if (size >= 0)
+            messages.emplace_back(message, static_cast<std::size_t>(size));
+    }
+    return messages;
+}
+
+ServiceUnderTest::ServiceUnderTest(const std::string& settings)
+{
+    std::filesystem::copy_file(VENTOREL_SERVICE_PROGRAM, program());
+    WriteFileBytes(folder_.file("ventorel.ini"), settings);
+}
+
+ServiceUnderTest::~ServiceUnderTest()
+{
+    if (process_ <= 0)
+        return;
+    ::kill(process_, SIGKILL);
+    ::waitpid(process_, nullptr, 0);
+}
+
+void ServiceUnderTest::start(const std::map<std::string, std::string>& changes,
+                             const std::vector<std::string>& launcher)
+{
+    std::vector<std::string> arguments = launcher;
+    arguments.push_back(program());
+    process_ = Spawn(arguments, folder_.file("stderr"), changes);
+}
+
+void ServiceUnderTest::signal(int number) const { ::kill(process_, number); }
+
+std::optional<int> ServiceUnderTest::exitCode(std::chrono::milliseconds patience)
+{
+    int status = 0;
+    const bool ended =
+        QTest::qWaitFor([&] { return ::waitpid(process_, &status, WNOHANG) == process_; }, static_cast<int>(patience.count()));
+    if (!ended)
+        return std::nullopt;
+    process_ = -1;
+    return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+}
+
+std::string ServiceUnderTest::standardError() const
+{
+    return std::filesystem::exists(folder_.file("stderr")) ? ReadFileBytes(folder_.file("stderr")) : std::string();
+}
+
+}  // namespace ventorel::test
