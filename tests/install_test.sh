@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the program as a user does, twice over the same folder, then puts
+# Installs the programs as a user does, twice over the same folder, then puts
 # the folder in the desktop's menu and autostart folders and in a systemd user
-# service, before and after moving it, and takes it out again; once with the
-# XDG folders at their defaults, once set elsewhere.
+# service, before and after moving it, beside a second station's folder, and
+# takes it out again; once with the XDG folders at their defaults, once set
+# elsewhere. Entries of the earlier single name are taken over.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -15,7 +16,7 @@ field() { sed -n "s/^$1=//p" "$2"; }
 # (a backslash is added after the install, which cmake cannot take).
 folder="$scratch/Relais météo \"1\" \$HOME 50%"
 cmake --install "$build" --prefix "$folder" > /dev/null
-for file in ventorel ventorel.ini ventorel.svg install-desktop-entry.sh; do
+for file in ventorel ventorel-service ventorel.ini ventorel.svg install-desktop-entry.sh; do
   [ -e "$folder/$file" ] || fail "$file not installed"
 done
 [ "$(stat -c %a "$folder/ventorel.ini")" = 600 ] || fail "ventorel.ini readable by others"
@@ -27,8 +28,21 @@ mv "$folder" "$folder a\\b"
 folder="$folder a\\b"
 
 export HOME="$scratch/home"
+# The one entry of the folder in $1, whatever its name.
+entry_in() {
+  local found
+  found=$(grep -lxF "Path=$(printf '%s' "$2" | sed 's/\\/\\\\/g')" "$1"/ventorel-*.desktop 2> /dev/null ||
+          grep -lxF "WorkingDirectory=$(printf '%s' "$2" | sed 's/%/%%/g')" "$1"/ventorel-*.service 2> /dev/null || true)
+  [ "$(printf '%s\n' "$found" | grep -c .)" = 1 ] || fail "$1 holds $(printf '%s' "$found" | grep -c .) entries of $2"
+  printf '%s' "$found"
+}
+
 check_entries_for() {
   local where=$1
+  menu=$(entry_in "$menus" "$where")
+  autostart=$(entry_in "$autostarts" "$where")
+  service=$(entry_in "$services" "$where")
+  [ "$(field Name "$menu")" = "Ventorel ($(basename "$where" | sed 's/\\/\\\\/g'))" ] || fail "$menu: Name=$(field Name "$menu")"
   for entry in "$menu" "$autostart"; do
     desktop-file-validate "$entry" || fail "$entry does not validate"
     [ "$(field Path "$entry" | sed 's/\\\\/\\/g')" = "$where" ] || fail "$entry: Path=$(field Path "$entry"), not $where"
@@ -37,6 +51,10 @@ check_entries_for() {
   systemd-analyze verify "$service" > "$scratch/verify.log" 2>&1 || fail "$service: $(cat "$scratch/verify.log")"
   [ "$(field WorkingDirectory "$service" | sed 's/%%/%/g')" = "$where" ] ||
     fail "$service: WorkingDirectory=$(field WorkingDirectory "$service"), not $where"
+  [ "$(field ExecStart "$service")" = "/bin/sh -c 'exec ./ventorel-service'" ] || fail "$service: ExecStart"
+  [ "$(field Type "$service")" = notify ] && [ -n "$(field WatchdogSec "$service")" ] ||
+    fail "$service: systemd is not told to listen"
+  ! grep -q QT_QPA_PLATFORM "$service" || fail "$service: a platform for a program with no window"
 }
 
 # The menu entry started as the desktop starts it, with a stand-in for the
@@ -47,7 +65,7 @@ launched_from() {
   printf '#!/bin/sh\npwd > "%s"\n' "$marker" > "$where/ventorel"
   chmod +x "$where/ventorel"
   rm -f "$marker"
-  gtk-launch ventorel > /dev/null 2>&1 || true
+  gtk-launch "$(basename "$menu" .desktop)" > /dev/null 2>&1 || true
   local waited=0
   until [ -s "$marker" ] || [ $waited -ge 50 ]; do sleep 0.1; waited=$((waited + 1)); done
   mv "$where/ventorel.real" "$where/ventorel"
@@ -59,7 +77,9 @@ exec_start='Exec=/bin/sh -c "exec \\"\\$0/ventorel\\"" '
 
 entries_test() {
   "$folder/install-desktop-entry.sh" --autostart > /dev/null
-  "$folder/install-desktop-entry.sh" --service > /dev/null
+  "$folder/install-desktop-entry.sh" --service > "$scratch/said"
+  grep -qxF "  systemctl --user enable --now $(basename "$(entry_in "$services" "$folder")")" "$scratch/said" ||
+    fail "--service did not say how to enable its unit"
   check_entries_for "$folder"
   if [ -n "${DISPLAY:-}" ]; then
     [ "$(launched_from "$folder")" = "$folder" ] || fail "gtk-launch did not start the folder's program"
@@ -76,21 +96,42 @@ entries_test() {
   check_entries_for "$moved"
   grep -qxF "$exec_start\"$moved\"" "$menu" || fail "$(grep ^Exec "$menu") after the move"
 
+  # A second station beside it: entries of its own, and --remove of one keeps the other's.
+  local second="$scratch/ailleurs/station 2"
+  cp -a "$moved" "$second"
+  "$second/install-desktop-entry.sh" --service > /dev/null
+  "$second/install-desktop-entry.sh" --autostart > /dev/null
+  check_entries_for "$second"
+  check_entries_for "$moved"
   "$moved/install-desktop-entry.sh" --remove > /dev/null
   [ ! -e "$menu" ] && [ ! -e "$autostart" ] && [ ! -e "$service" ] || fail "--remove left an entry"
+  check_entries_for "$second"
+  "$second/install-desktop-entry.sh" --remove > /dev/null
+  rm -rf "$second"
+  [ -z "$(find "$menus" "$autostarts" "$services" -type f)" ] || fail "entries left: $(find "$menus" "$autostarts" "$services" -type f)"
+
+  # Entries of the earlier single name, for this folder, are taken over.
+  printf '[Desktop Entry]\nPath=%s\n' "$(printf '%s' "$moved" | sed 's/\\/\\\\/g')" > "$menus/ventorel.desktop"
+  printf '[Desktop Entry]\nPath=%s\n' "$(printf '%s' "$moved" | sed 's/\\/\\\\/g')" > "$autostarts/ventorel.desktop"
+  printf '[Service]\nWorkingDirectory=%s\n' "$(printf '%s' "$moved" | sed 's/%/%%/g')" > "$services/ventorel.service"
+  "$moved/install-desktop-entry.sh" > /dev/null
+  check_entries_for "$moved"
+  [ ! -e "$menus/ventorel.desktop" ] && [ ! -e "$autostarts/ventorel.desktop" ] && [ ! -e "$services/ventorel.service" ] ||
+    fail "an entry of the earlier name was left beside the new one"
+  "$moved/install-desktop-entry.sh" --remove > /dev/null
   mv "$moved" "$folder"
 }
 
 unset XDG_DATA_HOME XDG_CONFIG_HOME
-menu="$HOME/.local/share/applications/ventorel.desktop"
-autostart="$HOME/.config/autostart/ventorel.desktop"
-service="$HOME/.config/systemd/user/ventorel.service"
+menus="$HOME/.local/share/applications"
+autostarts="$HOME/.config/autostart"
+services="$HOME/.config/systemd/user"
 entries_test
 
 export HOME="$scratch/other-home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
-menu="$XDG_DATA_HOME/applications/ventorel.desktop"
-autostart="$XDG_CONFIG_HOME/autostart/ventorel.desktop"
-service="$XDG_CONFIG_HOME/systemd/user/ventorel.service"
+menus="$XDG_DATA_HOME/applications"
+autostarts="$XDG_CONFIG_HOME/autostart"
+services="$XDG_CONFIG_HOME/systemd/user"
 entries_test
 [ ! -e "$HOME/.local" ] && [ ! -e "$HOME/.config" ] || fail "the XDG folders were not followed"
 echo "install and desktop entries: 1 passed, 0 failed"
