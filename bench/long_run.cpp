@@ -14,6 +14,7 @@
 // measured the same way.
 //   ventorel_long_run --floor [TICKS=3000]
 #include "app/application_setup.h"
+#include "process_memory.h"
 #include "support/demo_server.h"
 #include "support/records.h"
 #include "support/test_files.h"
@@ -36,89 +37,9 @@
 
 namespace {
 
+using namespace ventorel::bench;
+
 constexpr int FileGoneEvery = 250;  // ticks, from the first
-constexpr int Window = 100;         // ticks compared at each end
-
-// The program's process and the engine's below it, not the receiving server.
-std::vector<int> ProcessTree()
-{
-    std::map<int, std::vector<int>> children;
-    std::map<int, std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (!std::all_of(name.begin(), name.end(), ::isdigit))
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.find(')') == std::string::npos)
-            continue;
-        // pid (comm) state ppid ...: comm may hold spaces, so read from the last ')'.
-        const auto close = line.rfind(')');
-        const int pid = std::stoi(name);
-        names[pid] = line.substr(line.find('(') + 1, close - line.find('(') - 1);
-        char state = 0;
-        int parent = 0;
-        std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
-        children[parent].push_back(pid);
-    }
-    std::vector<int> tree{::getpid()};
-    for (std::size_t next = 0; next < tree.size(); ++next) {
-        for (const int child : children[tree[next]]) {
-            if (names[child].starts_with("QtWebEngine"))
-                tree.push_back(child);
-        }
-    }
-    return tree;
-}
-
-long PssKb(int pid)
-{
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    for (std::string line; std::getline(rollup, line);) {
-        if (line.starts_with("Pss:"))
-            return std::stol(line.substr(4));
-    }
-    return 0;
-}
-
-struct Sample {
-    long treePssKb = 0;
-    int processes = 0;
-    int descriptors = 0;
-};
-
-Sample Measure()
-{
-    Sample sample;
-    for (const int pid : ProcessTree()) {
-        sample.treePssKb += PssKb(pid);
-        ++sample.processes;
-    }
-    sample.descriptors = ventorel::test::OpenDescriptorCount();
-    return sample;
-}
-
-struct Span {
-    long totalPssKb = 0, peakPssKb = 0;
-    int samples = 0;
-    int fewestDescriptors = 1 << 30, mostDescriptors = 0;
-    void add(const Sample& s)
-    {
-        totalPssKb += s.treePssKb;
-        peakPssKb = std::max(peakPssKb, s.treePssKb);
-        ++samples;
-        fewestDescriptors = std::min(fewestDescriptors, s.descriptors);
-        mostDescriptors = std::max(mostDescriptors, s.descriptors);
-    }
-    double meanMb() const { return samples ? totalPssKb / 1024.0 / samples : 0; }
-};
-
-void PrintMemory(const char* what, const Span& first, const Span& last)
-{
-    std::printf("PSS of %s, mean of the first %d ticks: %.1f MB (peak %.1f); last %d: %.1f MB (peak %.1f); %+.1f%%\n",
-                what, Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,
-                100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
-}
 
 int FloorRun(int ticks)
 {
@@ -141,19 +62,10 @@ int FloorRun(int ticks)
             std::fprintf(stderr, "tick %d: no post reached the server\n", tick);
             return 1;
         }
-        if (tick <= Window || tick > ticks - Window)
-            (tick <= Window ? first : last).add(Measure());
+        AddToWindows(tick, ticks, Measure(), first, last);
     }
     PrintMemory("a bare engine window posting the same form (the floor)", first, last);
     return 0;
-}
-
-// Made by another process: a relay never holds a generator's buffers, nor
-// should their freed memory shape this one's heap.
-bool MakeHistoryFile(const std::string& path, std::size_t records)
-{
-    return QProcess::execute(QStringLiteral(VENTOREL_MAKE_HISTORY),
-                             {QString::fromStdString(path), QString::number(records)}) == 0;
 }
 
 int LongRun(int ticks, std::size_t records)
@@ -202,7 +114,7 @@ int LongRun(int ticks, std::size_t records)
             lastLoaded = tick;
         if (tick <= Window || tick > ticks - Window) {
             const Sample sample = Measure();
-            (tick <= Window ? first : last).add(sample);
+            AddToWindows(tick, ticks, sample, first, last);
             if (tick == 1 || tick == ticks)
                 std::printf("tick %d: %d processes\n", tick, sample.processes);
         }

@@ -2,10 +2,11 @@
 # Installs what is missing, checks the format, builds with every warning an
 # error, and runs every test: the core, widget and window tests (window tests
 # on a virtual display when there is none) and the benchmarks once in a short
-# mode; then the core and widget tests again under AddressSanitizer and UBSan,
+# mode; then the core, service and widget tests again under AddressSanitizer and UBSan,
 # and each fuzzer for a bounded time (VENTOREL_FUZZ_SECONDS, 15 by default).
 # The whole program is also built with clang, and on x86-64 cross-built for
-# 64-bit ARM, whose core tests run there under qemu-user.
+# 64-bit ARM, whose core tests and both programs' first reading run there
+# under qemu-user.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -17,8 +18,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build" -j"$(nproc)"
-# The bugprone and performance checks of .clang-tidy on the four layers, every finding an error.
-(cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'app/*.cpp' |
+# The bugprone and performance checks of .clang-tidy on every layer, every finding an error.
+(cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'relay/*.cpp' 'app/*.cpp' 'service/*.cpp' |
   xargs -0 -P"$(nproc)" -n4 clang-tidy-14 -p "$build" --quiet)
 (cd "$build" && with_display ctest --output-on-failure -j2)
 # A Wayland desktop: the first reading and the second start under a headless Weston.
@@ -29,8 +30,8 @@ cmake --build "$build" -j"$(nproc)"
 # sanitizers: the tests that start it (label "browser") stay out of this run.
 asan="$repo/build-asan"
 cmake -S "$repo" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON -DVENTOREL_SANITIZE=ON
-cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_widget_tests
-(cd "$asan" && with_display ctest --output-on-failure -j2 -L 'core|widgets')
+cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_service_tests ventorel_widget_tests
+(cd "$asan" && with_display ctest --output-on-failure -j2 -L 'core|service|widgets')
 
 # libFuzzer targets (clang): arbitrary history files, settings files and form
 # values, each checked for the properties that must always hold.
@@ -47,14 +48,16 @@ CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$clang_build" -DCMAKE_BUILD_TYPE
 cmake --build "$clang_build" -j"$(nproc)"
 
 # 64-bit ARM, where char is unsigned and there is no x87: the core and its
-# tests cross-built and run under qemu-user, the whole program linked, and
-# its first reading and direct send posted under qemu-user too.
+# tests cross-built and run under qemu-user, both programs linked, the
+# window program's first reading and direct send posted under qemu-user too,
+# and the service's first reading.
 # On an ARM machine the steps above already ran there.
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
   arm="$repo/build-arm64"
   cmake -S "$repo" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
-  cmake --build "$arm" -j"$(nproc)" --target ventorel ventorel_core_tests ventorel_window_tests
+  cmake --build "$arm" -j"$(nproc)" --target ventorel ventorel-service ventorel_core_tests ventorel_window_tests \
+    ventorel_service_tests
   # qemu-user cannot start the engine's helper programs, so the engine keeps its
   # page in its own process; nor can a program run itself again, so the tests
   # start as the French user they would otherwise make themselves.
@@ -64,4 +67,6 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
   # The first reading and a direct send of the arm64 program, engine included.
   (cd "$arm" && QTWEBENGINE_CHROMIUM_FLAGS=--single-process with_display "${arm_ctest[@]}" \
     -R '^UploadEndToEndTest\.(FirstReadingIsPostedAboutASecondAfterStart|DirectSendWritesTheDataRowsThenPostsTheAccessWord)$')
+  # The service's, which has no engine to keep in one process.
+  (cd "$arm" && "${arm_ctest[@]}" -R '^ServiceProgramTest\.PostsTheReadingAndTellsSystemdUntilItIsStopped$')
 fi

@@ -63,6 +63,8 @@ void ServiceUnderTest::start(const std::map<std::string, std::string>& changes,
                              const std::vector<std::string>& launcher)
 {
     std::vector<std::string> arguments = launcher;
+    if (const std::string emulator = VENTOREL_SERVICE_EMULATOR; !emulator.empty())
+        arguments.push_back(emulator);
     arguments.push_back(program());
     process_ = Spawn(arguments, folder_.file("stderr"), changes);
 }
