@@ -38,7 +38,10 @@ std::optional<struct stat> ReplaceableFile(const std::string& path)
     return info;
 }
 
-std::string IdentityOf(const struct stat& info) { return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino); }
+std::string IdentityOf(const struct stat& info)
+{
+    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+}
 
 }  // namespace
 

@@ -55,7 +55,8 @@ int FloorRun(int ticks)
     QNetworkRequest request(QUrl(QString::fromStdString(server.address() + "/import/index.php")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QByteArray body(ventorel::test::ExampleBody.data(), static_cast<qsizetype>(ventorel::test::ExampleBody.size()));
+    const QByteArray body(ventorel::test::ExampleBody.data(),
+                          static_cast<qsizetype>(ventorel::test::ExampleBody.size()));
     Span first, last;
     for (int tick = 1; tick <= ticks; ++tick) {
         QNetworkReply* reply = network.post(request, body);

@@ -1,8 +1,8 @@
 #include "relay/relay.h"
 
-#include "relay/upload_schedule.h"
 #include "base/file.h"
 #include "base/windows1252.h"
+#include "relay/upload_schedule.h"
 #include "upload/csv_export.h"
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"

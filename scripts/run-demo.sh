@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds it in Release, installs it into
+# Installs what the programs need, builds them in Release, installs it into
 # build/demo with a demo setup (ventorel.ini and a history file of a few
 # thousand readings), starts the demo receiving server on 127.0.0.1 and then
 # the program, on a virtual display when there is none. The server stops when
@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo/scripts/install-deps.sh"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target ventorel ventorel_make_history
+cmake --build "$build" -j"$(nproc)" --target ventorel ventorel-service ventorel_make_history
 cmake --install "$build" --prefix "$demo"
 
 "$build/ventorel_make_history" "$demo/history.dat" 4000

@@ -33,7 +33,10 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<test::RelayWindow> startWith(const std::string& ini) { return test::OpenWindowWithoutTimer(folder, ini); }
+    std::unique_ptr<test::RelayWindow> startWith(const std::string& ini)
+    {
+        return test::OpenWindowWithoutTimer(folder, ini);
+    }
     test::TempFolder folder;
 };
 

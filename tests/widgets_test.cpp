@@ -1,8 +1,8 @@
 // Widgets without the browser engine: they also run under the sanitizers.
 #include "app/error_box.h"
 #include "app/observation_grid.h"
-#include "relay/upload_schedule.h"
 #include "base/file_error.h"
+#include "relay/upload_schedule.h"
 #include "station/observation_model.h"
 #include "station/observation_table.h"
 #include "support/error_box_watcher.h"

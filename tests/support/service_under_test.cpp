@@ -33,7 +33,8 @@ std::vector<std::string> NotifySocket::receiveUntil(const std::string& prefix, s
     std::vector<std::string> messages;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (messages.empty() || !messages.back().starts_with(prefix)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{socket_, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             break;
@@ -74,8 +75,8 @@ void ServiceUnderTest::signal(int number) const { ::kill(process_, number); }
 std::optional<int> ServiceUnderTest::exitCode(std::chrono::milliseconds patience)
 {
     int status = 0;
-    const bool ended =
-        QTest::qWaitFor([&] { return ::waitpid(process_, &status, WNOHANG) == process_; }, static_cast<int>(patience.count()));
+    const bool ended = QTest::qWaitFor([&] { return ::waitpid(process_, &status, WNOHANG) == process_; },
+                                       static_cast<int>(patience.count()));
     if (!ended)
         return std::nullopt;
     process_ = -1;

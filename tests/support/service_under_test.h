@@ -46,8 +46,7 @@ public:
 
     // `launcher` comes before the program (a namespace to run it in);
     // `changes` to the environment as Spawn takes them.
-    void start(const std::map<std::string, std::string>& changes = {},
-               const std::vector<std::string>& launcher = {});
+    void start(const std::map<std::string, std::string>& changes = {}, const std::vector<std::string>& launcher = {});
     void signal(int number) const;
     // Its exit code once it has ended by itself, within `patience`; nothing
     // when it is still running then, or was ended by a signal.

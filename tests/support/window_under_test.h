@@ -24,10 +24,7 @@ struct RelayMadeFirst {
 
 class RelayWindow : private RelayMadeFirst, public MainWindow {
 public:
-    explicit RelayWindow(const std::string& programDirectory)
-        : RelayMadeFirst(programDirectory), MainWindow(made)
-    {
-    }
+    explicit RelayWindow(const std::string& programDirectory) : RelayMadeFirst(programDirectory), MainWindow(made) {}
     Relay& relay() const { return made; }
 };
 
