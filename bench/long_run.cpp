@@ -73,10 +73,8 @@ int LongRun(int ticks, std::size_t records)
     ventorel::test::TempFolder program;
     ventorel::test::DemoServer server;
     const std::string history = program.file("history.dat");
-    if (!MakeHistoryFile(history, records)) {
-        std::fprintf(stderr, "the history file could not be made\n");
+    if (!MakeHistoryFile(history, records))
         return 1;
-    }
     // Ticks are driven here, back to back.
     const auto window = ventorel::test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
                                                                             "\nfichier=history.dat\n");

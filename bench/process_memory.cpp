@@ -96,8 +96,11 @@ void PrintMemory(const char* what, const Span& first, const Span& last)
 
 bool MakeHistoryFile(const std::string& path, std::size_t records)
 {
-    return QProcess::execute(QStringLiteral(VENTOREL_MAKE_HISTORY),
-                             {QString::fromStdString(path), QString::number(records)}) == 0;
+    const bool made = QProcess::execute(QStringLiteral(VENTOREL_MAKE_HISTORY),
+                                        {QString::fromStdString(path), QString::number(records)}) == 0;
+    if (!made)
+        std::fprintf(stderr, "the history file could not be made\n");
+    return made;
 }
 
 }  // namespace ventorel::bench

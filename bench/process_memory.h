@@ -32,7 +32,8 @@ void AddToWindows(int tick, int ticks, const Sample& sample, Span& first, Span& 
 void PrintMemory(const char* what, const Span& first, const Span& last);
 
 // Made by another process: a relay never holds a generator's buffers, nor
-// should their freed memory shape this one's heap.
+// should their freed memory shape this one's heap. Says on standard error
+// when it cannot.
 bool MakeHistoryFile(const std::string& path, std::size_t records);
 
 }  // namespace ventorel::bench

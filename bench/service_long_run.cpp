@@ -77,10 +77,8 @@ int LongRun(int ticks, std::size_t records)
     ventorel::test::TempFolder program;
     ventorel::test::DemoServer server;
     const std::string history = program.file("history.dat");
-    if (!MakeHistoryFile(history, records)) {
-        std::fprintf(stderr, "the history file could not be made\n");
+    if (!MakeHistoryFile(history, records))
         return 1;
-    }
     ventorel::test::WriteFileBytes(program.file("ventorel.ini"), SettingsFor(server));
     ventorel::Relay relay(program.path() + "/");
     ventorel::NetworkPoster poster(1min);
@@ -129,10 +127,8 @@ int StartRun(std::size_t records)
 {
     ventorel::test::TempFolder folder;
     std::filesystem::copy_file(VENTOREL_SERVICE_PROGRAM, folder.file("ventorel-service"));
-    if (!MakeHistoryFile(folder.file("history.dat"), records)) {
-        std::fprintf(stderr, "the history file could not be made\n");
+    if (!MakeHistoryFile(folder.file("history.dat"), records))
         return 1;
-    }
     std::vector<double> seconds;
     for (int start = 1; start <= Starts; ++start) {
         seconds.push_back(SecondsToFirstPost(folder));
