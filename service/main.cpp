@@ -5,17 +5,16 @@
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
 #include "service/network_poster.h"
+#include "service/relay_turn.h"
 #include "service/systemd_notifier.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -23,7 +22,7 @@ using namespace std::chrono_literals;
 
 // Longer than any answer a working server takes, far shorter than a period.
 constexpr auto AnswerPatience = 1min;
-// How often a service that waits for the window to close tries the folder again.
+// How often a service that waits for the window to close tries its folder again.
 constexpr auto FolderRetry = 1s;
 
 void Say(const QString& line) { std::fprintf(stderr, "ventorel-service : %s\n", line.toUtf8().constData()); }
@@ -61,40 +60,27 @@ int main(int argc, char** argv)
     // The folder of the executable file itself, where "ventorel.ini" lies.
     const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
     ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
+    ventorel::RelayTurn turn(lock, FolderRetry);
     ventorel::NetworkPoster poster(AnswerPatience);
     std::optional<ventorel::Relay> relay;
-    QTimer folderRetry;
-    folderRetry.setInterval(FolderRetry);
-    // The relay starts once this copy holds the folder; false when it cannot know.
-    const auto relayWhenFree = [&] {
-        try {
-            if (!lock.tryHold())
-                return true;
-        } catch (const std::runtime_error& error) {
-            Say(QString::fromStdString(error.what()));
-            return false;
-        }
-        folderRetry.stop();
+    QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
         relay.emplace(QFile::encodeName(programDirectory).toStdString());
         Connect(*relay, poster, systemd);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
-        return true;
-    };
-    QObject::connect(&folderRetry, &QTimer::timeout, &application, [&] {
-        if (!relayWhenFree())
-            QCoreApplication::exit(1);
     });
-
-    if (!relayWhenFree())
-        return 1;
-    if (!relay) {
+    QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application, [&] {
         const QString waiting = QStringLiteral(
             "Le relais de ce dossier tourne d\u00E9j\u00E0 dans une autre copie (la fen\u00EAtre de ventorel) ; "
             "ce service relaiera d\u00E8s qu'elle sera ferm\u00E9e.");
         Say(waiting);
         systemd.status(waiting);
-        folderRetry.start();
-    }
+    });
+    QObject::connect(&turn, &ventorel::RelayTurn::failed, &application, [](const QString& why) {
+        Say(why);
+        QCoreApplication::exit(1);
+    });
+    if (!turn.take())
+        return 1;
     systemd.ready();
     return application.exec();
 }

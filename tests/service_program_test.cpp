@@ -45,6 +45,16 @@ const QRegularExpression ReceivedStatus(
     u"^STATUS=Relev\u00E9 (de|du \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
     u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
 
+std::string LineWith(const std::string& lines, const std::string& part)
+{
+    const std::size_t at = lines.find(part);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = lines.rfind('\n', at);
+    const std::size_t begin = start == std::string::npos ? 0 : start + 1;
+    return lines.substr(begin, lines.find('\n', at) - begin);
+}
+
 bool WaitForText(const test::ServiceUnderTest& service, const std::string& text)
 {
     return QTest::qWaitFor([&] { return service.standardError().find(text) != std::string::npos; },
@@ -99,8 +109,8 @@ TEST_F(ServiceProgramTest, TheJournalReadsTheStopAsAWarningAndTheReturnAsANotice
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
     ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s r\xC3\xA9tablis"));
     const std::string lines = service.standardError();
-    EXPECT_TRUE(lines.starts_with("<4>")) << lines;
-    EXPECT_NE(lines.find("\n<5>"), std::string::npos) << lines;
+    EXPECT_TRUE(LineWith(lines, "interrompus").starts_with("<4>")) << lines;
+    EXPECT_TRUE(LineWith(lines, "r\xC3\xA9tablis").starts_with("<5>")) << lines;
 }
 
 TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItCloses)
