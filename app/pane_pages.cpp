@@ -24,6 +24,10 @@ QString NoRequestPage(const NoRequest& none, const StationSettings& settings)
     if (none.reason == NoRequest::Reason::SettingsUnreadable) {
         title = FromWindows1252(settings.readError);
         why = QStringLiteral("le fichier des r\u00E9glages ne peut pas \u00EAtre lu.");
+    } else if (none.reason == NoRequest::Reason::CertificateUnreadable) {
+        title = QStringLiteral("Certificat illisible");
+        why = QStringLiteral("certificat= n\u2019est pas l\u2019empreinte SHA-256 d\u2019un certificat "
+                             "(64 chiffres hexad\u00E9cimaux, avec ou sans les deux-points).");
     } else if (none.reason == NoRequest::Reason::NotAnHttpAddress) {
         title = QStringLiteral("Adresse de serveur non valide");
         why = QStringLiteral("l\u2019adresse du serveur n\u2019est pas une adresse http:// ou https:// compl\u00E8te.");

@@ -96,6 +96,8 @@ QString CauseOf(const NoRequest& none, const StationSettings& settings)
     case NoRequest::Reason::NotAnHttpAddress: return QStringLiteral("adresse de serveur non valide dans ventorel.ini");
     case NoRequest::Reason::SettingsUnreadable:
         return u"ventorel.ini illisible ("_qs + FromWindows1252(settings.readError) + u')';
+    case NoRequest::Reason::CertificateUnreadable:
+        return QStringLiteral("certificat= de ventorel.ini illisible (64 chiffres hexad\u00E9cimaux attendus)");
     }
     return {};
 }

@@ -158,6 +158,10 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
         {{Fate::NotSent, at1440, "aucune adresse de serveur dans ventorel.ini", yesterday, tomorrow},
          u"Relev\u00E9 de 14h40 non envoy\u00E9 : aucune adresse de serveur dans ventorel.ini. Dernier relev\u00E9 "
          u"re\u00E7u : le 15/12 \u00E0 14h20. Prochain envoi le 17/12 \u00E0 00h10."_qs},
+        {{Fate::NotSent, at1440, CauseOf(NoRequest{NoRequest::Reason::CertificateUnreadable, {}}, {}), at1420, at1500},
+         u"Relev\u00E9 de 14h40 non envoy\u00E9 : certificat= de ventorel.ini illisible (64 chiffres "_qs
+         u"hexad\u00E9cimaux attendus)."_qs +
+             tail},
         {{Fate::Received, yesterday, {}, yesterday, at1440},
          u"Relev\u00E9 du 15/12 \u00E0 14h20 re\u00E7u par le serveur. Prochain envoi \u00E0 14h40."_qs},
         {{Fate::EngineStopped, now, {}, at1420, at1500},

@@ -113,6 +113,22 @@ TEST_F(ServiceProgramTest, TheJournalReadsTheStopAsAWarningAndTheReturnAsANotice
     EXPECT_TRUE(LineWith(lines, "r\xC3\xA9tablis").starts_with("<5>")) << lines;
 }
 
+TEST_F(ServiceProgramTest, ACertificateSettingItCannotReadTrustsNothingAndIsSaid)
+{
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    test::WriteFileBytes(service.folder().file("ventorel.ini"), SettingsFor(server.address()) + "certificat=9A:18\n");
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    const std::vector<std::string> said = systemd.receiveUntil("STATUS=Relev", Patience);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said.back().find(" non envoy\xC3\xA9 : certificat= de ventorel.ini illisible (64 chiffres "
+                               "hexad\xC3\xA9"
+                               "cimaux attendus)."),
+              std::string::npos)
+        << said.back();
+    EXPECT_TRUE(WaitForText(service, "relev\xC3\xA9s interrompus : certificat= de ventorel.ini illisible"));
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItCloses)
 {
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});

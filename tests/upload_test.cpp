@@ -205,16 +205,34 @@ TEST(RequestToServer, MakesTheAddressFromTheSettingOrSaysWhyNothingIsSent)
     }
 }
 
-TEST(RequestToServer, TrustsTheNamedCertificateWhateverItsColonsAndCase)
+TEST(RequestToServer, TrustsTheNamedCertificateAsPastedOrNothingAtAll)
 {
     const QByteArray digest = QByteArray::fromHex("9a18696ee30085f51af6ac016bb57b160bc6b1a658e38bd2fa0993591b6e7fa7");
-    for (const std::string fingerprint :
-         {"9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7",
-          " 9a18696ee30085f51af6ac016bb57b160bc6b1a658e38bd2fa0993591b6e7fa7 "}) {
+    for (
+        const std::string fingerprint :
+        {"9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7",
+         " 9a18696ee30085f51af6ac016bb57b160bc6b1a658e38bd2fa0993591b6e7fa7 ",
+         "sha256 Fingerprint=9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7",
+         "9A 18 69 6E E3 00 85 F5 1A F6 AC 01 6B B5 7B 16 0B C6 B1 A6 58 E3 8B D2 FA 09 93 59 1B 6E 7F A7"}) {
         StationSettings settings;
         settings.serverAddress = "https://127.0.0.1";
         settings.trustedCertificate = fingerprint;
-        EXPECT_EQ(std::get<ServerRequest>(RequestToServer(settings, "/p", "")).trustedCertificate, digest);
+        EXPECT_EQ(std::get<ServerRequest>(RequestToServer(settings, "/p", "")).trustedCertificate, digest)
+            << fingerprint;
+    }
+    // A prefix would trust one certificate in 65,536 with two bytes; a typo, some other one.
+    for (const std::string unreadable :
+         {"9A:18", "9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F",
+          "9A:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7:00",
+          "9G:18:69:6E:E3:00:85:F5:1A:F6:AC:01:6B:B5:7B:16:0B:C6:B1:A6:58:E3:8B:D2:FA:09:93:59:1B:6E:7F:A7",
+          "SHA-1 3C:0F"}) {
+        StationSettings settings;
+        settings.serverAddress = "https://127.0.0.1";
+        settings.trustedCertificate = unreadable;
+        const PlannedRequest planned = RequestToServer(settings, "/p", "");
+        const auto* none = std::get_if<NoRequest>(&planned);
+        ASSERT_NE(none, nullptr) << unreadable;
+        EXPECT_EQ(none->reason, NoRequest::Reason::CertificateUnreadable);
     }
     StationSettings none;
     none.serverAddress = "https://127.0.0.1";

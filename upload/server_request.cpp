@@ -2,6 +2,10 @@
 
 #include "base/windows1252.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 namespace ventorel {
 
 namespace {
@@ -11,11 +15,18 @@ bool IsPostable(const QUrl& url)
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-// As `openssl x509 -fingerprint -sha256` prints it, or without the colons, in either case.
-QByteArray CertificateDigest(const std::string& fingerprint)
+// What an owner pastes of `openssl x509 -noout -fingerprint -sha256`: the
+// whole line or what follows its "=", with or without the colons, in either
+// case. Nothing when that is not exactly a SHA-256 digest's 64 digits.
+std::optional<QByteArray> CertificateDigest(const std::string& fingerprint)
 {
-    QByteArray hex = QByteArray::fromStdString(fingerprint).trimmed();
+    QByteArray hex = QByteArray::fromStdString(fingerprint);
+    hex = hex.mid(hex.lastIndexOf('=') + 1);
     hex.replace(':', QByteArray());
+    hex = hex.simplified().replace(' ', QByteArray());
+    const bool allHex = std::ranges::all_of(hex, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (hex.size() != 64 || !allHex)
+        return std::nullopt;
     return QByteArray::fromHex(hex);
 }
 
@@ -31,7 +42,12 @@ PlannedRequest RequestToServer(const StationSettings& settings, std::string_view
     const QUrl address(url);
     if (!IsPostable(address))
         return NoRequest{NoRequest::Reason::NotAnHttpAddress, url};
-    return ServerRequest{address, QByteArray::fromStdString(body), CertificateDigest(settings.trustedCertificate)};
+    if (settings.trustedCertificate.empty())
+        return ServerRequest{address, QByteArray::fromStdString(body), {}};
+    const std::optional<QByteArray> trusted = CertificateDigest(settings.trustedCertificate);
+    if (!trusted)
+        return NoRequest{NoRequest::Reason::CertificateUnreadable, url};
+    return ServerRequest{address, QByteArray::fromStdString(body), *trusted};
 }
 
 }  // namespace ventorel

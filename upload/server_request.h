@@ -31,7 +31,8 @@ struct NoRequest {
     enum class Reason {
         NoAddress,          // "adresse" is empty
         NotAnHttpAddress,   // it does not make an absolute http:// or https:// address
-        SettingsUnreadable  // the settings file is there but cannot be read
+        SettingsUnreadable,    // the settings file is there but cannot be read
+        CertificateUnreadable  // "certificat" is not a SHA-256 fingerprint: trusting nothing, nothing is sent
     };
     Reason reason;
     QString url;  // the address that would have been used, as the settings make it
