@@ -2,6 +2,8 @@
 
 #include "base/file.h"
 
+#include <algorithm>
+
 namespace ventorel {
 
 namespace {
@@ -10,6 +12,19 @@ QString MissedText(int missed)
 {
     return missed == 1 ? QStringLiteral("1 relev\u00E9 non re\u00E7u")
                        : QString::number(missed) + QStringLiteral(" relev\u00E9s non re\u00E7us");
+}
+
+// "40 s", "12 min", "1 h 02", "2 j 3 h"
+QString DurationText(qint64 seconds)
+{
+    constexpr qint64 Minute = 60, Hour = 60 * Minute, Day = 24 * Hour;
+    if (seconds < Minute)
+        return QStringLiteral("%1 s").arg(std::max<qint64>(seconds, 0));
+    if (seconds < Hour)
+        return QStringLiteral("%1 min").arg(seconds / Minute);
+    if (seconds < Day)
+        return QStringLiteral("%1 h %2").arg(seconds / Hour).arg(seconds % Hour / Minute, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 j %2 h").arg(seconds / Day).arg(seconds % Day / Hour);
 }
 
 }  // namespace
@@ -29,16 +44,24 @@ void ReadingJournal::record(const ReadingStatus& status)
     if (status.fate == Fate::EngineStopped)
         return;  // no reading was lost: the next post starts the engine again
     if (status.fate == Fate::Received) {
-        if (interrupted_)
-            write(Priority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs + MissedText(missed_));
-        interrupted_ = false;
+        if (interruptedAt_.isValid())
+            write(Priority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                                        DurationText(interruptedAt_.secsTo(status.time)) + u" ("_qs +
+                                        MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
+        interruptedAt_ = {};
         missed_ = 0;
+        missedAtStart_ = false;
         return;
     }
-    if (!interrupted_)
+    if (!interruptedAt_.isValid()) {
         write(Priority::Warning, u"relev\u00E9s interrompus : "_qs + status.detail);
-    interrupted_ = true;
-    ++missed_;
+        interruptedAt_ = status.time;
+    }
+    // The starting period tries every second for one reading.
+    if (status.nextTick.isValid())
+        ++missed_;
+    else
+        missedAtStart_ = true;
 }
 
 void ReadingJournal::write(Priority priority, const QString& line)

@@ -223,9 +223,11 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
     const QStringList journal = journalLinesOf(said);
     ASSERT_EQ(journal.size(), 2) << said.toStdString();
     EXPECT_TRUE(journal[0].endsWith(u" relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
-    EXPECT_TRUE(QRegularExpression(u" relev\u00E9s r\u00E9tablis apr\u00E8s \\d+ relev\u00E9s non re\u00E7us$"_qs)
-                    .match(journal[1])
-                    .hasMatch())
+    // Several tries a second apart, and one reading lost.
+    EXPECT_TRUE(
+        QRegularExpression(u" relev\u00E9s r\u00E9tablis apr\u00E8s \\d+ s \\(1 relev\u00E9 non re\u00E7u\\)$"_qs)
+            .match(journal[1])
+            .hasMatch())
         << said.toStdString();
 }
 

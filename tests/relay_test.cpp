@@ -171,38 +171,78 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
         EXPECT_EQ(StatusLineText(c.status, now), c.text);
 }
 
-TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
+// The journal's lines, without their stamps, once `statuses` were recorded.
+std::vector<std::string> JournalOf(const std::vector<ReadingStatus>& statuses)
 {
     std::FILE* const out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    ReadingJournal journal(out);
-    const auto status = [](Fate fate, const char* detail) { return ReadingStatus{fate, {}, detail, {}, {}}; };
-    journal.record(status(Fate::Received, "200"));
-    journal.record(status(Fate::NotSent, "Fichier introuvable"));
-    journal.record(status(Fate::NotSent, "Fichier introuvable"));
-    journal.record(status(Fate::EngineStopped, ""));
-    journal.record(status(Fate::NotReceived, "serveur injoignable"));
-    journal.record(status(Fate::Received, "200"));
-    journal.record(status(Fate::Received, "200"));
-    journal.record(status(Fate::NotReceived, "serveur injoignable"));
-    journal.record(status(Fate::Received, "200"));
-
+    if (out == nullptr)
+        throw std::runtime_error("no temporary file");
+    // The stamp's date is taken before the lines, so that midnight between them shows.
+    const std::string stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd ").toStdString();
+    {
+        ReadingJournal journal(out);
+        for (const ReadingStatus& status : statuses)
+            journal.record(status);
+    }
     std::rewind(out);
     std::vector<std::string> lines;
-    for (char line[256]; std::fgets(line, sizeof line, out);)
-        lines.emplace_back(line);
+    for (char line[256]; std::fgets(line, sizeof line, out);) {
+        EXPECT_EQ(std::string(line).substr(0, stamp.size()), stamp) << "the local date, then the time";
+        lines.emplace_back(std::string(line).substr(stamp.size() + 6));
+    }
     std::fclose(out);
-    const std::string stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd ").toStdString();
+    return lines;
+}
+
+TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
+{
+    const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+    const QDateTime starting;  // no next tick: the starting period's tries a second apart
+    const auto at = [&](int seconds) { return start.addSecs(seconds); };
+    const auto status = [](Fate fate, const QDateTime& time, const char* detail, const QDateTime& next) {
+        return ReadingStatus{fate, time, detail, {}, next};
+    };
+    const std::vector<std::string> lines = JournalOf({
+        status(Fate::NotSent, at(1), "Fichier introuvable", starting),
+        status(Fate::NotSent, at(2), "Fichier introuvable", starting),
+        status(Fate::EngineStopped, at(3), "", starting),
+        status(Fate::NotSent, at(40), "Fichier introuvable", starting),
+        status(Fate::Received, at(41), "200", at(1241)),
+        status(Fate::Received, at(1241), "200", at(2441)),
+        status(Fate::NotReceived, at(2441), "serveur injoignable", at(3641)),
+        status(Fate::NotReceived, at(3641), "serveur injoignable", at(4841)),
+        status(Fate::NotSent, at(4841), "Fichier introuvable", at(6041)),
+        status(Fate::Received, at(6041), "200", at(7241)),
+    });
     const std::vector<std::string> expected = {
         "relev\xC3\xA9s interrompus : Fichier introuvable\n",
-        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 3 relev\xC3\xA9s non re\xC3\xA7us\n",
+        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 40 s (1 relev\xC3\xA9 non re\xC3\xA7u)\n",
         "relev\xC3\xA9s interrompus : serveur injoignable\n",
-        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 1 relev\xC3\xA9 non re\xC3\xA7u\n",
+        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 1 h 00 (3 relev\xC3\xA9s non re\xC3\xA7us)\n",
     };
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].substr(0, stamp.size()), stamp) << "the local date, then the time";
-        EXPECT_EQ(lines[i].substr(stamp.size() + 6), expected[i]);
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ReadingJournal, SaysHowLongReadingsWereLost)
+{
+    const QDateTime lost(QDate(2026, 12, 16), QTime(23, 50));
+    const std::pair<int, const char*> cases[] = {
+        {0, "0 s"},
+        {59, "59 s"},
+        {60, "1 min"},
+        {12 * 60 + 30, "12 min"},
+        {3600 + 2 * 60 + 59, "1 h 02"},
+        {23 * 3600 + 59 * 60, "23 h 59"},
+        {2 * 86400 + 3 * 3600 + 10 * 60, "2 j 3 h"},
+    };
+    for (const auto& [seconds, duration] : cases) {
+        const std::vector<std::string> lines = JournalOf({
+            ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, lost.addSecs(1200)},
+            ReadingStatus{Fate::Received, lost.addSecs(seconds), "200", {}, lost.addSecs(seconds + 1200)},
+        });
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
+                                " (1 relev\xC3\xA9 non re\xC3\xA7u)\n");
     }
 }
 
