@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
+#include "relay/upload_schedule.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,7 +51,7 @@ int RunRelay(QApplication& application)
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
     ventorel::Relay relay(QFile::encodeName(programDirectory).toStdString());
-    ventorel::MainWindow window(relay);
+    ventorel::MainWindow window(relay, ventorel::AnswerPatience);
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });
     window.show();

@@ -31,7 +31,7 @@ constexpr QColor FailureColour(0x9C, 0x00, 0x06);
 
 }  // namespace
 
-MainWindow::MainWindow(Relay& relay, QWidget* parent)
+MainWindow::MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, QWidget* parent)
     : QWidget(parent),
       fileCaptionLabel_(new QLabel(QStringLiteral("Fichier"), this)),
       historyPathLabel_(new QLabel(QStringLiteral("Label1"), this)),
@@ -47,7 +47,8 @@ MainWindow::MainWindow(Relay& relay, QWidget* parent)
     observationGrid_->setModel(&relay_->observations());
     SetUpObservationGrid(*observationGrid_);
     SetUpBrowserPane(*browserPane_);
-    poster_ = new PanePoster(*browserPane_, [this] { return EngineStoppedPage(relay_->nextTick()); });
+    poster_ = new PanePoster(
+        *browserPane_, [this] { return EngineStoppedPage(relay_->nextTick()); }, answerPatience);
     nameControls();
     connectControls();
     connectPane();

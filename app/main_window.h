@@ -3,6 +3,7 @@
 #include "app/error_box.h"
 
 #include <QWidget>
+#include <chrono>
 
 class QLabel;
 class QPushButton;
@@ -23,8 +24,9 @@ struct ReadingStatus;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `relay` outlives the window.
-    explicit MainWindow(Relay& relay, QWidget* parent = nullptr);
+    // `relay` outlives the window. A post with no answer within
+    // `answerPatience` is not received.
+    MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, QWidget* parent = nullptr);
 
 protected:
     // Tab and Shift+Tab: the pane, the grid, the save button, the direct-send button.

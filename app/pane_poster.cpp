@@ -23,8 +23,15 @@ bool SameAddress(const QUrl& a, const QUrl& b)
            a.query() == b.query();
 }
 
+// The engine's network errors for a name it could not resolve, which it
+// reports in its connection domain rather than its DNS domain.
+constexpr int NameNotResolved = -105;
+constexpr int NameResolutionFailed = -137;
+
 PostOutcome FailureOf(const QWebEngineLoadingInfo& loading)
 {
+    if (loading.errorCode() == NameNotResolved || loading.errorCode() == NameResolutionFailed)
+        return {Ending::UnknownServer};
     switch (loading.errorDomain()) {
     case QWebEngineLoadingInfo::HttpStatusCodeDomain: return {Ending::RefusedByServer, loading.errorCode(), {}};
     case QWebEngineLoadingInfo::CertificateErrorDomain: return {Ending::CertificateRefused};
@@ -35,8 +42,10 @@ PostOutcome FailureOf(const QWebEngineLoadingInfo& loading)
 
 PostOutcome OutcomeOf(const QWebEngineLoadingInfo& loading, const QUrl& posted)
 {
+    // A reply with no page to show (204): the engine stops the load, and says
+    // nothing of the status. Nothing else stops a post: a later one waits.
     if (loading.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-        return {Ending::NoAnswer};
+        return {Ending::Accepted};
     if (!SameAddress(loading.url(), posted))
         return {Ending::Redirected, 0, loading.url()};
     if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus)
@@ -47,9 +56,14 @@ PostOutcome OutcomeOf(const QWebEngineLoadingInfo& loading, const QUrl& posted)
 
 }  // namespace
 
-PanePoster::PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage)
+PanePoster::PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage,
+                       std::chrono::milliseconds answerPatience)
     : QObject(&pane), pane_(pane), engineStoppedPage_(std::move(engineStoppedPage))
 {
+    answerDeadline_.setSingleShot(true);
+    answerDeadline_.setInterval(answerPatience);
+    // The next load replaces the one that hangs; the engine says nothing more of it.
+    connect(&answerDeadline_, &QTimer::timeout, this, [this] { end({Ending::NoAnswer}); });
     QWebEnginePage* const page = pane.page();
     connect(page, &QWebEnginePage::loadingChanged, this, &PanePoster::onLoadingChanged);
     connect(page, &QWebEnginePage::certificateError, this, &PanePoster::onCertificateError);
@@ -69,18 +83,43 @@ PanePoster::PanePoster(QWebEngineView& pane, std::function<QString()> engineStop
 
 void PanePoster::post(quint64 id, const ServerRequest& request)
 {
-    end({Ending::NoAnswer});
-    shownPage_.clear();
-    pending_ = Pending{id, request};
-    QWebEngineHttpRequest load(request.url, QWebEngineHttpRequest::Post);
-    load.setHeader("Content-Type", FormContentType);
-    load.setPostData(request.body);
-    pane_.load(load);
+    waiting_.emplace_back(Pending{id, request});
+    if (!pending_)
+        loadNext();
 }
 
 void PanePoster::showPage(const QString& html)
 {
-    end({Ending::NoAnswer});
+    waiting_.emplace_back(html);
+    if (!pending_)
+        loadNext();
+}
+
+void PanePoster::loadNext()
+{
+    while (!pending_ && !waiting_.empty()) {
+        const Load next = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (const auto* post = std::get_if<Pending>(&next))
+            load(*post);
+        else
+            show(std::get<QString>(next));
+    }
+}
+
+void PanePoster::load(const Pending& post)
+{
+    shownPage_.clear();
+    pending_ = post;
+    QWebEngineHttpRequest load(post.request.url, QWebEngineHttpRequest::Post);
+    load.setHeader("Content-Type", FormContentType);
+    load.setPostData(post.request.body);
+    pane_.load(load);
+    answerDeadline_.start();
+}
+
+void PanePoster::show(const QString& html)
+{
     // Shown again only when it changed: a relay with nothing to send says so every second at start.
     if (html == shownPage_)
         return;
@@ -105,22 +144,27 @@ void PanePoster::onCertificateError(QWebEngineCertificateError error) const
 
 void PanePoster::onPageProcessEnded()
 {
-    const bool duringPost = pending_.has_value();
-    end({Ending::EngineStopped});
-    if (!duringPost)
+    if (pending_) {
+        end({Ending::EngineStopped});
+        if (pending_)
+            return;  // the next post is on its way, in a new page process
+    } else {
         emit engineStoppedBetweenPosts();
-    // Not again if that page's own process ended too (showPage skips the
-    // page shown): the pane stays as it is until the next post.
-    showPage(engineStoppedPage_());
+    }
+    // Not again if that page's own process ended too (show skips the page
+    // shown): the pane stays as it is until the next post.
+    show(engineStoppedPage_());
 }
 
 void PanePoster::end(const PostOutcome& outcome)
 {
     if (!pending_)
         return;
+    answerDeadline_.stop();
     const quint64 id = pending_->id;
     pending_.reset();
     emit ended(id, outcome);
+    loadNext();
 }
 
 }  // namespace ventorel

@@ -5,8 +5,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <variant>
 
 class QWebEngineCertificateError;
 class QWebEngineLoadingInfo;
@@ -16,16 +20,18 @@ namespace ventorel {
 
 // The one place that talks to the browser engine about posts: it loads each
 // request into the pane, which shows the reply, and reports once per request
-// how it ended. A certificate nobody vouches for is refused, unless it is the
+// how it ended. One post at a time: a post, or a page to show, waits for the
+// one under way to end; one without an answer within `answerPatience` ends
+// as NoAnswer. A certificate nobody vouches for is refused, unless it is the
 // very one the request names.
 class PanePoster : public QObject {
     Q_OBJECT
 public:
     // `engineStoppedPage` gives the page shown when the pane's page process
     // ends abnormally; the next load starts a new one.
-    PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage);
+    PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage,
+               std::chrono::milliseconds answerPatience);
 
-    // A post still under way then ends as NoAnswer.
     void post(quint64 id, const ServerRequest& request);
     void showPage(const QString& html);
 
@@ -39,7 +45,11 @@ private:
         quint64 id;
         ServerRequest request;
     };
+    using Load = std::variant<Pending, QString>;  // a post, or a page of our own
 
+    void loadNext();
+    void load(const Pending& post);
+    void show(const QString& html);
     void onLoadingChanged(const QWebEngineLoadingInfo& loading);
     void onCertificateError(QWebEngineCertificateError error) const;
     void onPageProcessEnded();
@@ -48,6 +58,8 @@ private:
     QWebEngineView& pane_;
     std::function<QString()> engineStoppedPage_;
     std::optional<Pending> pending_;
+    std::deque<Load> waiting_;
+    QTimer answerDeadline_;
     QString shownPage_;  // the page last shown by showPage, until the next post
 };
 

@@ -4,6 +4,7 @@
 #include "relay/reading_status.h"
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
+#include "relay/upload_schedule.h"
 #include "service/network_poster.h"
 #include "service/relay_turn.h"
 #include "service/systemd_notifier.h"
@@ -20,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longer than any answer a working server takes, far shorter than a period.
-constexpr auto AnswerPatience = 1min;
 // How often a service that waits for the window to close tries its folder again.
 constexpr auto FolderRetry = 1s;
 
@@ -61,7 +60,7 @@ int main(int argc, char** argv)
     const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
     ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
     ventorel::RelayTurn turn(lock, FolderRetry);
-    ventorel::NetworkPoster poster(AnswerPatience);
+    ventorel::NetworkPoster poster(ventorel::AnswerPatience);
     std::optional<ventorel::Relay> relay;
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
         relay.emplace(QFile::encodeName(programDirectory).toStdString());

@@ -2,6 +2,7 @@
 // a server that refuses, fails, stalls or redirects. Nothing may crash, hang
 // the window thread, lose rows already shown or report a failure as success.
 #include "app/main_window.h"
+#include "relay/reading_status.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
 #include "support/failing_reads.h"
@@ -35,9 +36,11 @@ constexpr int Patience = 20000;
 
 class FaultsTest : public testing::Test {
 protected:
-    std::unique_ptr<test::RelayWindow> start(const std::string& address)
+    std::unique_ptr<test::RelayWindow> start(const std::string& address,
+                                             std::chrono::milliseconds answerPatience = AnswerPatience)
     {
-        return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n");
+        return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n",
+                                            answerPatience);
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
@@ -187,27 +190,60 @@ TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
-TEST_F(FaultsTest, AReplyThatNeverComesIsSaidWhenTheNextTickPosts)
+TEST_F(FaultsTest, AReplyThatNeverComesIsSaidOnceItsTimeIsUpAndTheNextPostWaitsForIt)
 {
     test::DemoServer server({"--delay", "30"});
     writeHistory(10);
-    const auto window = start(server.address());
+    const auto window = start(server.address(), std::chrono::seconds(2));
     const test::WindowParts parts = test::PartsOf(*window);
-    QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
+    double firstEnded = 0;  // s since 1970, as the server's clock
+    QObject::connect(parts.relay, &Relay::readingStatusChanged, [&](const ReadingStatus& status) {
+        if (firstEnded == 0 && status.fate == ReadingStatus::Fate::NotReceived)
+            firstEnded = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    });
     parts.relay->tick();
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
 
     // The reply is 30 s away; meanwhile the window keeps handling its events.
-    bool handled = false;
-    QTimer::singleShot(100, [&] { handled = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
-    EXPECT_TRUE(loads.isEmpty());
     writeHistory(30);
     parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 30) << "the next tick runs while the last post is pending";
-    EXPECT_TRUE(parts.readingStatusLabel->text().contains(u"non re\u00E7u : pas de r\u00E9ponse du serveur."_qs))
-        << parts.readingStatusLabel->text().toStdString();
+    EXPECT_TRUE(waitForStatus(parts, u"non re\u00E7u : pas de r\u00E9ponse du serveur."_qs));
+    ASSERT_TRUE(server.waitForRequests(2, Patience));
+    EXPECT_GE(server.requests()[1].time, firstEnded) << "the second post did not wait for the first to end";
+}
+
+TEST_F(FaultsTest, AReplyWithNoContentIsReceived)
+{
+    test::DemoServer server({"--status", "204"});
+    writeHistory(10);
+    const auto window = start(server.address());
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
+    // The engine does not tell the status of a reply it has no page for.
+    EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur. Prochain envoi"_qs));
+}
+
+TEST_F(FaultsTest, ADirectSendDuringAReadingsPostGoesOnceThatPostHasEnded)
+{
+    constexpr double Delay = 3.0;  // s before the server answers
+    test::DemoServer server({"--delay", QString::number(Delay)});
+    writeHistory(10);
+    const auto window = start(server.address());
+    const test::WindowParts parts = test::PartsOf(*window);
+    parts.relay->tick();
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    parts.directSendButton->click();
+    ASSERT_TRUE(server.waitForRequests(2, Patience));
+    EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs)) << "the click cut the reading's post short";
+    const auto requests = server.requests();
+    EXPECT_EQ(requests[0].path, "/import/index.php");
+    EXPECT_EQ(requests[1].path, "/import/import.php");
+    EXPECT_GE(requests[1].time - requests[0].time, Delay);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return parts.browserPane->title() == u"Demande d'import re\u00E7ue"_qs; }, Patience))
+        << "the import's reply is shown last";
 }
 
 TEST_F(FaultsTest, ARedirectIsSaidWithTheAddressToWrite)

@@ -2,6 +2,7 @@
 // per station, whatever the number of starts.
 #include "support/demo_server.h"
 #include "support/installed_program.h"
+#include "support/private_namespace.h"
 #include "support/window_focus.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ventorel {
 namespace {
@@ -205,6 +207,24 @@ TEST_F(ProgramStartTest, WithNoScreenItPostsAndPrintsNoEngineWarning)
     for (const QString& line : withoutJournal(said))
         EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.");
     EXPECT_EQ(copy.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, ANameThatDoesNotResolveIsAnUnknownServer)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a private mount namespace needs root";
+    const test::InstalledProgram program("http://station-meteo.invalid", 50);
+    const test::TempFolder resolver;
+    QProcess& copy = *copies.emplace_back(
+        program.start(environment(), test::InPrivateMountNamespace(test::NamesAskedOfLoopbackOnly(resolver))));
+    QString said;
+    const bool journal = QTest::qWaitFor(
+        [&] {
+            said += QString::fromUtf8(copy.readAllStandardError());
+            return said.contains(u"relev\u00E9s interrompus : adresse du serveur inconnue"_qs);
+        },
+        Patience);
+    EXPECT_TRUE(journal) << said.toStdString();
 }
 
 TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn)

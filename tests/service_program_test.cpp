@@ -3,6 +3,7 @@
 // notification socket, stopped by SIGTERM.
 #include "relay/relay_lock.h"
 #include "support/demo_server.h"
+#include "support/private_namespace.h"
 #include "support/records.h"
 #include "support/service_under_test.h"
 #include "support/test_files.h"
@@ -150,8 +151,7 @@ TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItC
     EXPECT_EQ(later.askHolder(10000), RelayLock::Holder::Service);
 }
 
-// Root's private mount namespace, where files seen by the service alone can
-// be replaced: nothing outside the test sees them.
+// The service in a private mount namespace, where files seen by it alone can be replaced.
 class ServiceInItsOwnNamespaceTest : public ServiceProgramTest {
 protected:
     void SetUp() override
@@ -159,23 +159,14 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "a private mount namespace needs root";
     }
-    // The launcher that runs the service once `mounts` (shell commands) are done there.
-    static std::vector<std::string> AfterMounting(const std::string& mounts)
-    {
-        return {"unshare", "--mount", "--propagation", "private", "sh", "-c", mounts + " && exec \"$0\""};
-    }
 };
 
 TEST_F(ServiceInItsOwnNamespaceTest, ANameThatDoesNotResolveIsAnUnknownServer)
 {
-    // Names are asked of 127.0.0.1 alone, where nothing answers: no query leaves the machine.
     const test::TempFolder resolver;
-    test::WriteFileBytes(resolver.file("resolv.conf"), "nameserver 127.0.0.1\n");
-    test::WriteFileBytes(resolver.file("nsswitch.conf"), "hosts: files dns\n");
     test::WriteFileBytes(service.folder().file("ventorel.ini"), SettingsFor("http://station-meteo.invalid"));
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
-    service.start(French, AfterMounting("mount --bind '" + resolver.file("resolv.conf") + "' /etc/resolv.conf && " +
-                                        "mount --bind '" + resolver.file("nsswitch.conf") + "' /etc/nsswitch.conf"));
+    service.start(French, test::InPrivateMountNamespace(test::NamesAskedOfLoopbackOnly(resolver)));
     EXPECT_TRUE(WaitForText(service, "relev\xC3\xA9s interrompus : adresse du serveur inconnue"))
         << service.standardError();
 }
@@ -186,7 +177,7 @@ TEST_F(ServiceInItsOwnNamespaceTest, AStartFailureIsOneLineAndAnExitForSystemdTo
     const test::TempFolder runtime;
     ::chmod(runtime.path().c_str(), 0700);
     service.start(With({{"XDG_RUNTIME_DIR", runtime.path()}}),
-                  AfterMounting("mount -o bind,ro \"$XDG_RUNTIME_DIR\" \"$XDG_RUNTIME_DIR\""));
+                  test::InPrivateMountNamespace("mount -o bind,ro \"$XDG_RUNTIME_DIR\" \"$XDG_RUNTIME_DIR\""));
     EXPECT_EQ(service.exitCode(Patience), 1);
     const std::string said = service.standardError();
     EXPECT_TRUE(said.starts_with("ventorel-service : Impossible de v\xC3\xA9rifier")) << said;

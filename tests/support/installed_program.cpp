@@ -14,12 +14,17 @@ InstalledProgram::InstalledProgram(const std::string& serverAddress, std::size_t
     WriteFileBytes(folder_.file("ventorel.ini"), "[serveur]\nadresse=" + serverAddress + "\nfichier=history.dat\n");
 }
 
-std::unique_ptr<QProcess> InstalledProgram::start(const QProcessEnvironment& environment) const
+std::unique_ptr<QProcess> InstalledProgram::start(const QProcessEnvironment& environment,
+                                                  const std::vector<std::string>& launcher) const
 {
+    QStringList command;
+    for (const std::string& word : launcher)
+        command.append(QString::fromStdString(word));
+    command.append(QString::fromStdString(folder_.file("ventorel")));
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(environment);
     program->setWorkingDirectory(QString::fromStdString(folder_.path()));
-    program->start(QString::fromStdString(folder_.file("ventorel")), QStringList{});
+    program->start(command.takeFirst(), command);
     program->waitForStarted();
     return program;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ventorel::test {
 
@@ -18,8 +19,10 @@ public:
 
     const TempFolder& folder() const { return folder_; }
 
-    // Starts a copy of it, as the desktop's menu would.
-    std::unique_ptr<QProcess> start(const QProcessEnvironment& environment) const;
+    // Starts a copy of it, as the desktop's menu would; behind `launcher`
+    // (see private_namespace.h) when one is given.
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& environment,
+                                    const std::vector<std::string>& launcher = {}) const;
 
 private:
     TempFolder folder_;

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "relay/relay.h"
+#include "relay/upload_schedule.h"
 #include "test_files.h"
 
 #include <QLabel>
@@ -24,7 +25,10 @@ struct RelayMadeFirst {
 
 class RelayWindow : private RelayMadeFirst, public MainWindow {
 public:
-    explicit RelayWindow(const std::string& programDirectory) : RelayMadeFirst(programDirectory), MainWindow(made) {}
+    explicit RelayWindow(const std::string& programDirectory, std::chrono::milliseconds answerPatience = AnswerPatience)
+        : RelayMadeFirst(programDirectory), MainWindow(made, answerPatience)
+    {
+    }
     Relay& relay() const { return made; }
 };
 
@@ -67,11 +71,12 @@ inline WindowParts PartsOf(const RelayWindow& window)
 // The window of a program installed in `program`, with `settings` as its
 // ventorel.ini (none when empty), shown with its upload timer stopped: the
 // test drives the ticks itself.
-inline std::unique_ptr<RelayWindow> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings)
+inline std::unique_ptr<RelayWindow> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings,
+                                                           std::chrono::milliseconds answerPatience = AnswerPatience)
 {
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
-    auto window = std::make_unique<RelayWindow>(program.path() + "/");
+    auto window = std::make_unique<RelayWindow>(program.path() + "/", answerPatience);
     PartsOf(*window).uploadTimer->stop();
     window->show();
     return window;
