@@ -1,5 +1,6 @@
 #include "app/browser_engine.h"
 
+#include "app/screen.h"
 #include "base/runs_as_root.h"
 
 #include <QMessageBox>
@@ -31,7 +32,8 @@ QString BrowserEngineStartProblem()
 void ReportStartFailure(const QString& why)
 {
     std::fprintf(stderr, "ventorel: %s\n", why.toLocal8Bit().constData());
-    QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
+    if (HasScreen())
+        QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
 }
 
 }  // namespace ventorel

@@ -1,11 +1,13 @@
 #include "app/error_box.h"
 
 #include "app/error_box_text.h"
+#include "app/screen.h"
 #include "base/windows1252.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QWindow>
+#include <cstdio>
 
 namespace ventorel {
 
@@ -47,13 +49,18 @@ private:
 
 void ShowErrorBox(QWidget* parent, std::string_view message)
 {
+    if (!HasScreen()) {
+        std::fprintf(stderr, "ventorel: %s\n", FromWindows1252(ErrorBoxText(message)).toUtf8().constData());
+        return;
+    }
     ErrorBox box(parent, message);
     box.exec();
 }
 
 void TickErrorBox::show(std::string_view message)
 {
-    if (openErrorBoxes > 0)
+    // With no screen, the journal's line is what the owner reads.
+    if (openErrorBoxes > 0 || !HasScreen())
         return;
     // Nobody asked for it: the keyboard stays with whatever program the
     // person is using. Qt gives a modal window the keyboard as it shows it,

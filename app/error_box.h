@@ -11,14 +11,16 @@ namespace ventorel {
 // The application's error display for what a user asked for: a box with
 // the stop icon, the message and one OK button, titled after the executable,
 // that disables the program's windows while it is open and returns once the
-// user confirms. `message` is Windows-1252.
+// user confirms; where there is no screen, a line on standard error.
+// `message` is Windows-1252.
 void ShowErrorBox(QWidget* parent, std::string_view message);
 
 // The error display of the upload ticks, which nobody may be there to
 // confirm: the box does not wait, so the ticks go on behind it, and the first
 // tick that succeeds closes it. It holds `parent` while it is open, but
 // never takes the keyboard from another program. While any error box is
-// open, a failing tick shows nothing more, so boxes never pile up.
+// open, a failing tick shows nothing more, so boxes never pile up; where
+// there is no screen, nothing: the journal says when readings stop.
 class TickErrorBox {
 public:
     explicit TickErrorBox(QWidget* parent) : parent_(parent) {}

@@ -49,6 +49,15 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.path()));
         return environment;
     }
+    // The same with no screen, as on a board run as a service.
+    QProcessEnvironment offscreen() const
+    {
+        QProcessEnvironment offscreen = environment();
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QUICK_BACKEND", "QT_LOGGING_RULES"})
+            offscreen.remove(QString::fromLatin1(display));
+        offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return offscreen;
+    }
     QProcess& start(const test::InstalledProgram& program) { return start(program, environment()); }
     QProcess& start(const test::InstalledProgram& program, const QProcessEnvironment& environment)
     {
@@ -192,21 +201,58 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
             << "only the engine's word that root turned its sandbox off, and the journal's";
 }
 
-TEST_F(ProgramStartTest, WithNoScreenItPostsAndPrintsNoEngineWarning)
+TEST_F(ProgramStartTest, WithNoScreenItPrintsOnlyTheJournalAndNoWarning)
 {
     const test::InstalledProgram program(server.address(), 50);
-    QProcessEnvironment offscreen = environment();
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QUICK_BACKEND", "QT_LOGGING_RULES"})
-        offscreen.remove(QString::fromLatin1(display));
-    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess& copy = start(program, offscreen);
+    const std::string history = program.folder().file("history.dat");
+    std::filesystem::rename(history, history + ".away");  // a failing tick would have shown a box
+    QProcess& copy = start(program, offscreen());
+    QString said;
+    const auto saidSoFar = [&](const QString& part) {
+        return QTest::qWaitFor(
+            [&] {
+                said += QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
+                return said.contains(part);
+            },
+            Patience);
+    };
+    ASSERT_TRUE(saidSoFar(u"relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
+    std::filesystem::rename(history + ".away", history);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     EXPECT_EQ(server.requests().front().path, "/import/index.php");
-    QTest::qWait(2000);  // the reply, drawn in the pane nobody sees
-    const QString said = QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
+    ASSERT_TRUE(saidSoFar(u"relev\u00E9s r\u00E9tablis"_qs)) << said.toStdString();  // the reply came
     for (const QString& line : withoutJournal(said))
         EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.");
     EXPECT_EQ(copy.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, WithNoScreenASecondStartLeavesTheRelayRunning)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    QProcess& first = start(program, offscreen());
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    for (int later = 0; later < 2; ++later) {
+        QProcess& second = start(program, offscreen());
+        ASSERT_TRUE(second.waitForFinished(Patience)) << "start " << later << " waits on a box nobody sees";
+        EXPECT_EQ(second.exitCode(), 0) << "start " << later << " found no relay answering";
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, WithNoScreenAStartFailureExitsAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the start failure at hand is root's with the engine's sandbox on";
+    const test::InstalledProgram program(server.address(), 50);
+    QProcessEnvironment sandboxed = offscreen();
+    sandboxed.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    QProcess& copy = start(program, sandboxed);
+    ASSERT_TRUE(copy.waitForFinished(Patience)) << "it waits on a box nobody sees";
+    EXPECT_EQ(copy.exitCode(), 1);
+    const QString said = QString::fromUtf8(copy.readAllStandardError());
+    EXPECT_TRUE(said.startsWith(u"ventorel: Le navigateur int\u00E9gr\u00E9 ne peut pas d\u00E9marrer"_qs))
+        << said.toStdString();
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ProgramStartTest, ANameThatDoesNotResolveIsAnUnknownServer)
