@@ -130,10 +130,13 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     for (const auto action : {QWebEnginePage::Reload, QWebEnginePage::Back, QWebEnginePage::Forward,
                               QWebEnginePage::ReloadAndBypassCache}) {
         parts.browserPane->triggerPageAction(action);
-        QTest::qWait(1500);
-        EXPECT_EQ(server.requests().size(), 2u) << "a reading was posted again";
         EXPECT_EQ(parts.browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs) << "the pane left the reply";
     }
+    // The next reading's post comes after any the actions would have made.
+    parts.relay->tick();
+    ASSERT_TRUE(server.waitForRequests(3, Patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, Patience));
+    EXPECT_EQ(server.requests().size(), 3u) << "a reading was posted again";
 }
 
 }  // namespace

@@ -143,11 +143,10 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
     EXPECT_EQ(user.texts.front(), "Erreur E/S 1117.");
     EXPECT_EQ(shownRows(*window), 3000);
     EXPECT_EQ(model.data(model.index(2999, 0)).toString(), lastShown);
-    QTest::qWait(1000);
-    EXPECT_EQ(server.requests().size(), 1u) << "nothing posted for the failed tick";
 
     parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(2, Patience));
+    ASSERT_EQ(server.requests().size(), 2u) << "the failed tick posted";
     EXPECT_EQ(shownRows(*window), 3050);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0);
 }
@@ -164,8 +163,9 @@ TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
     const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(50);
     parts.relay->tick();
+    // "Prochain envoi à 14h40", or "le 18/12 à 00h00" late in the evening.
     ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. Aucun relev\u00E9 re\u00E7u depuis le "
-                                     u"d\u00E9marrage. Prochain envoi \u00E0 "_qs));
+                                     u"d\u00E9marrage. Prochain envoi "_qs));
     EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).startsWith("Ce site est inaccessible"))
         << "the engine's own page, in the user's language";
     EXPECT_TRUE(user.texts.empty()) << "the network's failures never open a box";

@@ -95,7 +95,7 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
             << "the running copy's window came to the front; focused: " << test::FocusedWindowName().toStdString();
     }
 
-    QTest::qWait(2500);
+    // The second copy is gone, and the first posts again in 20 minutes.
     EXPECT_EQ(server.requests().size(), 1u) << "the reading was posted once";
     EXPECT_EQ(first.state(), QProcess::Running);
 }
@@ -113,7 +113,6 @@ TEST_F(ProgramStartTest, AFolderMovedWhileItsRelayRunsIsStillOneStation)
     second.start(QString::fromStdString(moved + "/ventorel"), QStringList{});
     EXPECT_TRUE(second.waitForFinished(Patience));
     EXPECT_EQ(second.exitCode(), 0) << "the running copy answered";
-    QTest::qWait(2500);
     EXPECT_EQ(server.requests().size(), 1u) << "no second relay";
     std::filesystem::rename(moved, program.folder().path());
 }
@@ -165,8 +164,7 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
         Patience));
     EXPECT_EQ(second.exitCode(), 1);
     ::kill(firstPid, SIGCONT);
-    QTest::qWait(2500);
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1u) << "the second copy posted before it ended";
 }
 
 TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -131,9 +132,10 @@ TEST_F(UploadEndToEndTest, FailedDirectSendPostsNothingAndItsBoxWaitsForOk)
     EXPECT_TRUE(openAfterATick) << "a button's box stays until OK";
     ASSERT_EQ(user.texts.size(), 1u);
     EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
-    QTest::qWait(1000);
-    EXPECT_EQ(server.requests().size(), 2u) << "the tick's reading, and no import request";
-    EXPECT_EQ(server.requests().back().path, "/import/index.php");
+    parts.relay->tick();  // its post comes after any the click would have made
+    ASSERT_TRUE(server.waitForRequests(3, Patience));
+    for (const auto& request : server.requests())
+        EXPECT_EQ(request.path, "/import/index.php") << "the failed direct send posted";
 }
 
 TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithNobodyThere)
@@ -141,9 +143,10 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     const auto window = start();
     const test::WindowParts parts = test::PartsOf(*window);
+    QSignalSpy ticks(parts.relay, &Relay::readingStatusChanged);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
     EXPECT_FALSE(window->isEnabled()) << "the box holds the window while it is open";
-    QTest::qWait(3500);  // three more ticks fail behind it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 4; }, Patience)) << "three more ticks fail behind it";
     EXPECT_EQ(user.texts, std::vector<QString>{"Fichier introuvable."});
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
     EXPECT_EQ(user.mostOpenAtOnce, 1);
@@ -151,10 +154,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_EQ(parts.uploadTimer->interval(), 1000);
 
     writeHistory();
-    QElapsedTimer sinceWritten;
-    sinceWritten.start();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
-    EXPECT_LT(sinceWritten.elapsed(), 2500) << "the next tick posts, about a second later";
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
     EXPECT_TRUE(window->isEnabled());

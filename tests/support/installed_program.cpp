@@ -54,6 +54,9 @@ void PressReturnIn(const QString& windowName)
     Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
              QStringLiteral("--name"), u'^' + windowName + u'$', QStringLiteral("windowfocus"),
              QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return")});
+    // Released whatever happened to the window meanwhile: a key left held
+    // on the display would answer every later test's box.
+    Xdotool({QStringLiteral("keyup"), QStringLiteral("Return")});
 }
 
 }  // namespace ventorel::test
