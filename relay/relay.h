@@ -22,10 +22,11 @@ namespace ventorel {
 // ticks about a second after it is made, and from the first tick that posts a
 // reading, every 20 minutes counted from then. A tick reloads the table from
 // the history file and asks for the newest reading to be posted; on request
-// it saves the table as CSV or asks the server to import it. It says how each
-// operation and each reading fared through its signals, and writes the
-// journal's lines on standard error. Whoever holds the browser pane sends its
-// posts and tells it how they ended.
+// it saves the table as CSV or asks the server to import it. Through its
+// signals it says how each reading fared and which operation failed (a save
+// or direct send that succeeds says nothing), and it writes the journal's
+// lines on standard error. Whoever sends its posts (the window's pane, the
+// service's network poster) tells it how they ended.
 class Relay : public QObject {
     Q_OBJECT
 public:
