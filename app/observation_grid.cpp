@@ -105,17 +105,21 @@ protected:
 
 // Every reload starts the table afresh from its first row, as the station's
 // grid did: the view goes back to the top and a current cell to the first
-// row, in its column.
+// row, in its column, whether the rows were all laid out again or only added.
 void ReturnToTopAfterEachReload(QTableView& grid)
 {
     auto column = std::make_shared<int>(-1);
-    QObject::connect(grid.model(), &QAbstractItemModel::modelAboutToBeReset, &grid,
-                     [&grid, column] { *column = grid.currentIndex().column(); });
-    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, [&grid, column] {
+    const auto rememberColumn = [&grid, column] { *column = grid.currentIndex().column(); };
+    const auto backToTop = [&grid, column] {
         grid.scrollToTop();
         if (*column >= 0 && grid.model()->rowCount() > 0)
             grid.setCurrentIndex(grid.model()->index(0, *column));
-    });
+    };
+    QAbstractItemModel* const model = grid.model();
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &grid, rememberColumn);
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, &grid, rememberColumn);
+    QObject::connect(model, &QAbstractItemModel::modelReset, &grid, backToTop);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid, backToTop);
 }
 
 }  // namespace

@@ -3,20 +3,28 @@
 #include "base/windows1252.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace ventorel {
 
 void ObservationModel::reload(const std::string& historyPath, RegionalSeparators separators)
 {
-    bool resetting = false;
-    const auto endReset = qScopeGuard([&] {
-        if (resetting)
+    std::optional<ObservationTable::Change> told;
+    const auto endChange = qScopeGuard([&] {
+        if (!told)
+            return;
+        if (told->appendedRows > 0)
+            endInsertRows();
+        else
             endResetModel();
     });
-    table_.load(historyPath, separators, [&] {
-        if (!resetting)
+    const int rowsBefore = rowCount();
+    table_.load(historyPath, separators, [&](ObservationTable::Change change) {
+        told = change;
+        if (change.appendedRows > 0)
+            beginInsertRows({}, rowsBefore, rowsBefore + change.appendedRows - 1);
+        else
             beginResetModel();
-        resetting = true;
     });
 }
 

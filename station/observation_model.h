@@ -16,10 +16,12 @@ public:
 
     const ObservationTable& table() const { return table_; }
 
-    // Rebuilds the table from the history file in one model reset; throws
-    // what ObservationTable::load throws. A load that fails leaves the table
-    // as it was; it resets the views only if it had already replaced rows
-    // (and put them back), or written a first load's headers.
+    // Rebuilds the table from the history file in one model reset, or as
+    // rows inserted at the end when the file only grew; throws what
+    // ObservationTable::load throws. A load that changes nothing tells the
+    // views nothing. A load that fails leaves the table as it was; it resets
+    // the views only if it had already replaced rows (and put them back), or
+    // written a first load's headers.
     void reload(const std::string& historyPath, RegionalSeparators separators);
 
     int rowCount(const QModelIndex& parent = {}) const override;

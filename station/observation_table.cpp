@@ -54,16 +54,16 @@ std::string ObservationTable::cell(int column, int row) const
 }
 
 void ObservationTable::load(const std::string& path, RegionalSeparators separators,
-                            const std::function<void()>& beforeChange)
+                            const std::function<void(Change)>& beforeChange)
 {
     bool changing = false;
-    const auto notifyChange = [&] {
+    const auto notifyChange = [&](Change change) {
         if (!changing && beforeChange)
-            beforeChange();
+            beforeChange(change);
         changing = true;
     };
     if (!hasHeaders_) {
-        notifyChange();
+        notifyChange({});
         hasHeaders_ = true;
     }
     const auto starting = [&](std::size_t expectedRecords) {
@@ -76,7 +76,7 @@ void ObservationTable::load(const std::string& path, RegionalSeparators separato
         stored += count;
         if (stored > MaxHistoryRecords)
             throw HistoryTooLargeError();  // it grew while we read it
-        storeRecords(bytes, count, notifyChange);
+        storeRecords(bytes, count, [&] { notifyChange({}); });
     };
     try {
         ReadHistoryRecords(path, starting, visit);
@@ -84,8 +84,22 @@ void ObservationTable::load(const std::string& path, RegionalSeparators separato
         abandonLoad();
         throw;
     }
-    notifyChange();
+    if (const std::optional<Change> change = changeAtEnd())
+        notifyChange(*change);
     finishLoad();
+}
+
+std::optional<ObservationTable::Change> ObservationTable::changeAtEnd() const
+{
+    const PendingLoad& load = *load_;
+    if (load.separators != separators_ || load.stored < rows_)
+        return Change{};
+    if (load.stored == rows_)
+        return std::nullopt;
+    // A table that showed its empty starting rows has them replaced.
+    if (rows_ == 0)
+        return Change{};
+    return Change{static_cast<int>(load.stored - rows_)};
 }
 
 void ObservationTable::startLoad(RegionalSeparators separators, std::size_t expectedRecords)

@@ -65,9 +65,14 @@ public:
     // reads the file, and they stay even if it fails.
     // `beforeChange` runs once a load, just before the table first changes:
     // before a first load's headers, before a row is replaced, or else just
-    // before a load that succeeds ends. A load that fails having changed
-    // nothing never calls it.
-    void load(const std::string& path, RegionalSeparators separators, const std::function<void()>& beforeChange = {});
+    // before a load that succeeds ends having added or removed rows or changed
+    // the separators. A load that changes nothing, or fails having changed
+    // nothing, never calls it.
+    struct Change {
+        int appendedRows = 0;  // when the load does nothing but add rows after the last; else 0
+    };
+    void load(const std::string& path, RegionalSeparators separators,
+              const std::function<void(Change)>& beforeChange = {});
 
 private:
     static constexpr int ColumnCount = 11;
@@ -120,6 +125,8 @@ private:
         std::vector<double> replacedPreviousTotals;
     };
 
+    // What a load that succeeds changes as it ends, when it changed nothing on the way.
+    std::optional<Change> changeAtEnd() const;
     // The steps of a load: startLoad() once the file's first record is read,
     // storeRecords() as records come, then finishLoad(), after which the rows
     // are the records stored, or abandonLoad(), after which they are what they

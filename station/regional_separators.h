@@ -9,6 +9,8 @@ namespace ventorel {
 struct RegionalSeparators {
     char decimal = '.';
     char date = '/';
+
+    bool operator==(const RegionalSeparators&) const = default;
 };
 
 // Decimal: the locale's decimal point. Date: the first character of its

@@ -8,6 +8,7 @@
 #include "tools/history_writer.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -235,6 +236,44 @@ TEST_F(ObservationTableTest, ModelShowsTheTableWithItsHeadingsAsHeaders)
     EXPECT_EQ(model.rowCount(), 2);
     model.reload(historyWith(RealisticHistory(30)), French);
     EXPECT_EQ(model.rowCount(), 30);
+}
+
+TEST_F(ObservationTableTest, ModelTellsAGrownFileAsRowsInsertedAndAnyOtherChangeAsAReset)
+{
+    const auto history = RealisticHistory(400, 11);
+    const auto prefix = [&](std::size_t count) {
+        return std::vector<HistoryRecord>(history.begin(), history.begin() + count);
+    };
+    constexpr RegionalSeparators German{',', '.'};
+    enum class Told { Nothing, Inserted, Reset };
+    struct Step {
+        const char* what;
+        std::vector<HistoryRecord> file;
+        RegionalSeparators separators;
+        Told told;
+    };
+    const Step steps[] = {
+        {"first", prefix(300), French, Told::Reset},    {"the same", prefix(300), French, Told::Nothing},
+        {"grown", prefix(400), French, Told::Inserted}, {"other separators", prefix(400), German, Told::Reset},
+        {"cut back", prefix(120), German, Told::Reset}, {"replaced", RealisticHistory(180, 4), German, Told::Reset}};
+    ObservationModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int rowsBefore = model.rowCount();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.reload(historyWith(step.file), step.separators);
+        EXPECT_EQ(reset.size(), step.told == Told::Reset ? 1 : 0);
+        ASSERT_EQ(inserted.size(), step.told == Told::Inserted ? 1 : 0);
+        if (step.told == Told::Inserted) {
+            EXPECT_EQ(inserted.front().at(1).toInt(), rowsBefore);
+            EXPECT_EQ(inserted.front().at(2).toInt(), static_cast<int>(step.file.size()) - 1);
+        }
+        ObservationTable fresh;
+        fresh.load(historyWith(step.file, "fresh.dat"), step.separators);
+        EXPECT_EQ(EveryCell(model.table()), EveryCell(fresh));
+    }
 }
 
 }  // namespace

@@ -95,6 +95,18 @@ TEST_F(GridTest, EveryReloadGoesBackToTheFirstRowInTheSameColumn)
     EXPECT_EQ(topLeftShown().row(), 0);
     EXPECT_FALSE(grid.currentIndex().isValid());
 
+    // The station appended records: the rows are only added, and the view goes back all the same.
+    auto grown = RealisticHistory(2010, 5);
+    const auto appended = RealisticHistory(10, 6);
+    grown.insert(grown.end(), appended.begin(), appended.end());
+    grid.scrollToBottom();
+    grid.setCurrentIndex(model.index(2005, 2));
+    ASSERT_GT(topLeftShown().row(), 1980);
+    load(grown);
+    EXPECT_EQ(topLeftShown().row(), 0);
+    EXPECT_EQ(grid.currentIndex(), model.index(0, 2));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes(), QModelIndexList{model.index(0, 2)});
+
     grid.scrollToBottom();
     grid.setCurrentIndex(model.index(1990, 3));
     grid.selectionModel()->select(QItemSelection(model.index(1985, 2), model.index(1990, 3)),
@@ -129,12 +141,13 @@ TEST_F(GridTest, AFailedReloadLeavesTheViewAsItIs)
     load(RealisticHistory(2000));
     grid.scrollToBottom();
     grid.setCurrentIndex(model.index(1990, 3));
+    const QModelIndex shownBeforeTheFailure = topLeftShown();
     WriteHistoryFile(folder.file("history.dat"), grown);
     {
         const test::FailingReads disk(folder.file("history.dat"), 2020 * HistoryRecordSize, EIO);
         EXPECT_THROW(model.reload(folder.file("history.dat"), {',', '/'}), FileError);
     }
-    EXPECT_EQ(topLeftShown(), shown);
+    EXPECT_EQ(topLeftShown(), shownBeforeTheFailure);
     EXPECT_EQ(grid.currentIndex(), model.index(1990, 3));
 }
 
