@@ -31,7 +31,9 @@ cmake --build "$build" -j"$(nproc)"
 asan="$repo/build-asan"
 cmake -S "$repo" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON -DVENTOREL_SANITIZE=ON
 cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_service_tests ventorel_widget_tests
-(cd "$asan" && with_display ctest --output-on-failure -j2 -L 'core|service|widgets')
+# No OpenGL there: Mesa's software driver, once unloaded, leaves an allocation
+# that LeakSanitizer can only call a leak, even as the tests are listed.
+(cd "$asan" && QT_XCB_GL_INTEGRATION=none with_display ctest --output-on-failure -j2 -L 'core|service|widgets')
 
 # libFuzzer targets (clang): arbitrary history files, settings files and form
 # values, each checked for the properties that must always hold.

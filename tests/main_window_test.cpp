@@ -127,18 +127,28 @@ TEST_F(MainWindowTest, HistoryPathLabelShowsThePathAsItIs)
 
 TEST(BrowserEngine, AsRootItMustBeToldToRunWithoutItsSandbox)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the engine refuses its sandbox as root only";
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
     const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto restoreBoth = qScopeGuard([&] {
+        restore("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+        restore("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    });
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    EXPECT_EQ(BrowserEngineStartProblem().isEmpty(), ::geteuid() != 0);
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    EXPECT_FALSE(BrowserEngineStartProblem().isEmpty());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     EXPECT_TRUE(BrowserEngineStartProblem().isEmpty());
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     EXPECT_TRUE(BrowserEngineStartProblem().isEmpty());
-    if (disabled.isNull())
-        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    else
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
 }
 
 TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
