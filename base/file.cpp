@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -36,6 +41,65 @@ std::optional<struct stat> ReplaceableFile(const std::string& path)
     if (::access(path.c_str(), W_OK) != 0)
         throw FileError::FromErrno(errno, path);
     return info;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a save at `path` replaces: where a symbolic link there leads,
+// however many links on, so that the links stay as they are.
+std::string FileToReplace(const std::string& path)
+{
+    constexpr int MostLinksFollowed = 40;  // as the kernel follows at most
+    std::string current = path;
+    for (int link = 0; link < MostLinksFollowed; ++link) {
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(current.c_str(), target.data(), target.size());
+        if (size < 0)
+            return current;  // not a link, or nothing there yet
+        target.resize(static_cast<std::size_t>(size));
+        current = target.starts_with('/') ? target : FolderOf(current) + target;
+    }
+    throw FileError::FromErrno(ELOOP, path);
+}
+
+// ".name.<pid>-<n>", as CreateBeside names its files: the pid, when `name` is one.
+std::optional<pid_t> TemporaryFileProcess(std::string_view name)
+{
+    const auto isNumber = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 &&
+               std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto lastDot = name.find_last_of('.');
+    if (!name.starts_with('.') || lastDot == 0 || lastDot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view counted = name.substr(lastDot + 1);  // "<pid>-<n>"
+    const auto dash = counted.find('-');
+    if (dash == std::string_view::npos || !isNumber(counted.substr(0, dash)) || !isNumber(counted.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(counted.substr(0, dash))));
+}
+
+// What saves killed midway left in `folder`: files of our own naming, of
+// this user, whose process is gone. Best effort: a file that stays is only
+// a hidden file too many.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* const entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::optional<pid_t> process = TemporaryFileProcess(entry->d_name);
+        struct stat info {};
+        const std::string path = folder + entry->d_name;
+        if (process && ::kill(*process, 0) != 0 && errno == ESRCH && ::lstat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(entries);
 }
 
 std::string IdentityOf(const struct stat& info)
@@ -73,9 +137,9 @@ File File::OpenForReading(const std::string& path)
 // In the same folder, so that the rename cannot cross file systems; hidden.
 File ReplacementFile::CreateBeside(const std::string& path, std::string& temporaryPath)
 {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = FolderOf(path);
+    const std::string name = path.substr(folder.size());
+    RemoveStaleTemporaries(folder);
     std::string prefix = folder;
     prefix.append(".").append(name).append(".").append(std::to_string(::getpid())).append("-");
     for (unsigned attempt = 0;; ++attempt) {
@@ -89,8 +153,8 @@ File ReplacementFile::CreateBeside(const std::string& path, std::string& tempora
     }
 }
 
-ReplacementFile::ReplacementFile(std::string path)
-    : path_(std::move(path)), file_([&] {
+ReplacementFile::ReplacementFile(const std::string& path)
+    : path_(FileToReplace(path)), file_([&] {
           ReplaceableFile(path_);  // throws for what cannot be replaced
           return CreateBeside(path_, temporaryPath_);
       }())

@@ -43,13 +43,15 @@ private:
 
 // A file written beside `path` that takes its place only once complete and
 // on the disk: until then an earlier file at `path` stays as it was, byte for
-// byte. Failures are FileErrors for `path`; after one, or without commit(),
-// nothing that was written is left behind.
+// byte. A symbolic link at `path` stays: the file it leads to is replaced.
+// Failures are FileErrors for `path`; after one, or without commit(),
+// nothing that was written is left behind, and what a save killed midway
+// left in that folder is removed by the next.
 class ReplacementFile {
 public:
     // Refuses at once what could not be replaced by writing it: a folder or
     // device at `path`, or an earlier file that its user may not write.
-    explicit ReplacementFile(std::string path);
+    explicit ReplacementFile(const std::string& path);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile();

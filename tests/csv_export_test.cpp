@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace ventorel {
 namespace {
@@ -134,6 +135,39 @@ TEST_F(CsvExportTest, ReplacesTheEarlierFileKeepingItsPermissions)
     ASSERT_EQ(::stat(folder.file("out.csv").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"history.dat", "out.csv"}));
+}
+
+TEST_F(CsvExportTest, ASaveThroughSymbolicLinksReplacesTheFileTheyLeadToAndKeepsThem)
+{
+    const test::TempFolder elsewhere;
+    test::WriteFileBytes(elsewhere.file("real.csv"), "earlier");
+    std::filesystem::create_symlink(elsewhere.file("real.csv"), folder.file("absolute.csv"));
+    std::filesystem::create_symlink("absolute.csv", folder.file("relative.csv"));  // a link to a link
+    EXPECT_EQ(saved(loaded({test::ExampleRecord()}), 1), ExampleLine) << "out.csv first, as a plain file";
+    SaveGridAsCsv(loaded({test::ExampleRecord()}), folder.file("relative.csv"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("relative.csv")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder.file("relative.csv")), "absolute.csv");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("absolute.csv")));
+    EXPECT_EQ(test::ReadFileBytes(elsewhere.file("real.csv")), ExampleLine);
+    EXPECT_EQ(FilesIn(elsewhere.path()), std::set<std::string>{"real.csv"}) << "no temporary left there";
+}
+
+TEST_F(CsvExportTest, ASaveRemovesWhatSavesKilledMidwayLeftAndNothingElse)
+{
+    // A process that is gone: its temporaries can only be left-overs.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".out.csv." + std::to_string(gone) + "-0";
+    const std::string otherStale = ".notes.csv." + std::to_string(gone) + "-3";
+    const std::string running = ".out.csv." + std::to_string(::getppid()) + "-0";  // its process still saves
+    for (const std::string& name : {stale, otherStale, running, std::string(".notes.txt"), std::string(".out.csv.1-x")})
+        test::WriteFileBytes(folder.file(name), "partial");
+    EXPECT_EQ(saved(loaded({test::ExampleRecord()}), 1), ExampleLine);
+    EXPECT_EQ(FilesIn(folder.path()),
+              (std::set<std::string>{"history.dat", "out.csv", running, ".notes.txt", ".out.csv.1-x"}));
 }
 
 TEST_F(CsvExportTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndNoTemporary)
