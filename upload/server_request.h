@@ -29,8 +29,8 @@ inline constexpr char FormContentType[] = "application/x-www-form-urlencoded";
 // Why nothing is sent.
 struct NoRequest {
     enum class Reason {
-        NoAddress,          // "adresse" is empty
-        NotAnHttpAddress,   // it does not make an absolute http:// or https:// address
+        NoAddress,             // "adresse" is empty
+        NotAnHttpAddress,      // it does not make an absolute http:// or https:// address
         SettingsUnreadable,    // the settings file is there but cannot be read
         CertificateUnreadable  // "certificat" is not a SHA-256 fingerprint: trusting nothing, nothing is sent
     };
