@@ -61,7 +61,9 @@ std::string FileToReplace(const std::string& path)
         if (size < 0)
             return current;  // not a link, or nothing there yet
         target.resize(static_cast<std::size_t>(size));
-        current = target.starts_with('/') ? target : FolderOf(current) + target;
+        if (!target.starts_with('/'))
+            target.insert(0, FolderOf(current));
+        current = std::move(target);
     }
     throw FileError::FromErrno(ELOOP, path);
 }
