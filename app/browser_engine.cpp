@@ -5,7 +5,6 @@
 
 #include <QMessageBox>
 #include <QProcessEnvironment>
-#include <cstdio>
 
 namespace ventorel {
 
@@ -31,7 +30,7 @@ QString BrowserEngineStartProblem()
 
 void ReportStartFailure(const QString& why)
 {
-    std::fprintf(stderr, "ventorel: %s\n", why.toLocal8Bit().constData());
+    SayOnStandardError(why);
     if (HasScreen())
         QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
 }

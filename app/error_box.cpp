@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QWindow>
-#include <cstdio>
 
 namespace ventorel {
 
@@ -50,7 +49,7 @@ private:
 void ShowErrorBox(QWidget* parent, std::string_view message)
 {
     if (!HasScreen()) {
-        std::fprintf(stderr, "ventorel: %s\n", FromWindows1252(ErrorBoxText(message)).toUtf8().constData());
+        SayOnStandardError(FromWindows1252(ErrorBoxText(message)));
         return;
     }
     ErrorBox box(parent, message);

@@ -5,6 +5,7 @@
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
 #include "relay/upload_schedule.h"
+#include "station/station_settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,12 +46,12 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
 
 int RunRelay(QApplication& application)
 {
-    // The folder of the executable file itself, where "ventorel.ini" lies.
-    const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
-    ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Window);
+    const std::string programDirectory = ventorel::ProgramDirectory();
+    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(programDirectory).c_str()),
+                             ventorel::RelayLock::Program::Window);
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
-    ventorel::Relay relay(QFile::encodeName(programDirectory).toStdString());
+    ventorel::Relay relay(programDirectory);
     ventorel::MainWindow window(relay, ventorel::AnswerPatience);
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });

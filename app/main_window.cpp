@@ -48,7 +48,8 @@ MainWindow::MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, Q
     SetUpObservationGrid(*observationGrid_);
     SetUpBrowserPane(*browserPane_);
     poster_ = new PanePoster(
-        *browserPane_, [this] { return EngineStoppedPage(relay_->nextTick()); }, answerPatience);
+        *browserPane_, [this] { return EngineStoppedPage(relay_->nextTick(), QDateTime::currentDateTime()); },
+        answerPatience);
     nameControls();
     connectControls();
     connectPane();

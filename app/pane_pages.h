@@ -10,12 +10,12 @@ namespace ventorel {
 
 // The pages the browser pane shows when it has no reply of the server to show.
 
-// Nothing is sent, and why: with the address it would have used and the
-// settings file to edit.
+// Nothing is sent, and why (the status line's words): with the address it
+// would have used and the settings file to edit.
 QString NoRequestPage(const NoRequest& none, const StationSettings& settings);
 
 // The page process ended; `nextTick` is when the next reading goes (invalid:
-// in a second).
-QString EngineStoppedPage(const QDateTime& nextTick);
+// in a second), told as of `now`.
+QString EngineStoppedPage(const QDateTime& nextTick, const QDateTime& now);
 
 }  // namespace ventorel

@@ -1,6 +1,7 @@
 #include "app/screen.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace ventorel {
 
@@ -9,5 +10,7 @@ bool HasScreen()
     const QString platform = QGuiApplication::platformName();
     return platform != u"offscreen" && platform != u"minimal";
 }
+
+void SayOnStandardError(const QString& text) { std::fprintf(stderr, "ventorel: %s\n", text.toUtf8().constData()); }
 
 }  // namespace ventorel

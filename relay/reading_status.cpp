@@ -23,19 +23,6 @@ QString ReadingOf(const QDateTime& time, const QDateTime& now)
     return SameDay(time, now) ? u"de "_qs + ClockText(time) : u"du "_qs + DayAndClock(time);
 }
 
-// "à 14h40", "le 16/12 à 00h00"
-QString AtTime(const QDateTime& time, const QDateTime& now)
-{
-    return SameDay(time, now) ? u"\u00E0 "_qs + ClockText(time) : u"le "_qs + DayAndClock(time);
-}
-
-QString Sentence(QString text)
-{
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return text;
-}
-
 QString LastReceivedText(const ReadingStatus& status, const QDateTime& now)
 {
     if (!status.lastReceived.isValid())
@@ -47,9 +34,8 @@ QString LastReceivedText(const ReadingStatus& status, const QDateTime& now)
 
 QString NextTickText(const ReadingStatus& status, const QDateTime& now)
 {
-    if (!status.nextTick.isValid())
-        return QStringLiteral("Prochain essai dans une seconde.");
-    return u"Prochain envoi "_qs + AtTime(status.nextTick, now) + u'.';
+    return (status.nextTick.isValid() ? u"Prochain envoi "_qs : u"Prochain essai "_qs) +
+           NextTickWording(status.nextTick, now) + u'.';
 }
 
 QString WhatHappened(const ReadingStatus& status, const QDateTime& now)
@@ -68,6 +54,23 @@ QString WhatHappened(const ReadingStatus& status, const QDateTime& now)
 }
 
 }  // namespace
+
+QString AtTime(const QDateTime& time, const QDateTime& now)
+{
+    return SameDay(time, now) ? u"\u00E0 "_qs + ClockText(time) : u"le "_qs + DayAndClock(time);
+}
+
+QString NextTickWording(const QDateTime& nextTick, const QDateTime& now)
+{
+    return nextTick.isValid() ? AtTime(nextTick, now) : QStringLiteral("dans une seconde");
+}
+
+QString Sentence(QString text)
+{
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
 
 QString CauseOf(const PostOutcome& outcome)
 {

@@ -28,6 +28,15 @@ struct ReadingStatus {
     bool isFailure() const { return fate != Fate::Received; }
 };
 
+// A time as of `now`: "à 14h40", or with its date when it is another day's:
+// "le 16/12 à 00h00".
+QString AtTime(const QDateTime& time, const QDateTime& now);
+// When the next reading goes: AtTime, or "dans une seconde" when `nextTick`
+// is invalid (the starting period).
+QString NextTickWording(const QDateTime& nextTick, const QDateTime& now);
+// The text ending with one full stop.
+QString Sentence(QString text);
+
 // Why a post did not arrive, in the program's French: "serveur injoignable".
 QString CauseOf(const PostOutcome& outcome);
 // Why nothing was sent: "aucune adresse de serveur dans ventorel.ini".

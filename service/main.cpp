@@ -8,6 +8,7 @@
 #include "service/network_poster.h"
 #include "service/relay_turn.h"
 #include "service/systemd_notifier.h"
+#include "station/station_settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,14 +57,14 @@ int main(int argc, char** argv)
         QCoreApplication::quit();
     });
 
-    // The folder of the executable file itself, where "ventorel.ini" lies.
-    const QString programDirectory = QCoreApplication::applicationDirPath() + u'/';
-    ventorel::RelayLock lock(programDirectory + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
+    const std::string programDirectory = ventorel::ProgramDirectory();
+    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(programDirectory).c_str()),
+                             ventorel::RelayLock::Program::Service);
     ventorel::RelayTurn turn(lock, FolderRetry);
     ventorel::NetworkPoster poster(ventorel::AnswerPatience);
     std::optional<ventorel::Relay> relay;
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
-        relay.emplace(QFile::encodeName(programDirectory).toStdString());
+        relay.emplace(programDirectory);
         Connect(*relay, poster, systemd);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
     });

@@ -3,6 +3,8 @@
 #include "base/file_error.h"
 #include "base/profile_file.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 
 namespace ventorel {
@@ -18,10 +20,17 @@ std::string WithForwardSlashes(std::string path)
 
 }  // namespace
 
+std::string ProgramDirectory()
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath() + u'/').toStdString();
+}
+
+std::string SettingsPath(const std::string& programDirectory) { return programDirectory + "ventorel.ini"; }
+
 StationSettings ReadStationSettings(const std::string& programDirectory)
 {
     StationSettings settings;
-    settings.settingsPath = programDirectory + "ventorel.ini";
+    settings.settingsPath = SettingsPath(programDirectory);
     ProfileFile file({});
     try {
         file = ProfileFile::Load(settings.settingsPath);

@@ -16,6 +16,12 @@ struct StationSettings {
     std::string readError;           // why that file is there but cannot be read; empty when it was read or is missing
 };
 
+// The folder of the running program's executable file itself, ending with
+// "/": the station's folder, where its "ventorel.ini" lies.
+std::string ProgramDirectory();
+// The settings file of the station whose folder is `programDirectory`.
+std::string SettingsPath(const std::string& programDirectory);
+
 // `programDirectory` ends with "/". A missing file or key gives the defaults,
 // as does a file that cannot be read, which readError then tells.
 StationSettings ReadStationSettings(const std::string& programDirectory);

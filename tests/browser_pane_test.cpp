@@ -38,6 +38,7 @@ protected:
         return QTest::qWaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
     }
 
+    static inline const QString NothingSent = u"Relev\u00E9s non envoy\u00E9s"_qs;
     test::TempFolder program;
 };
 
@@ -45,10 +46,10 @@ TEST_F(BrowserPaneTest, SaysWhyNoReadingIsSentWhenTheAddressIsMissingOrInvalid)
 {
     struct Case {
         std::string address;
-        QString title;
+        QString cause;
     };
-    const QString missing = u"Aucun serveur configur\u00E9"_qs;
-    const QString invalid = QStringLiteral("Adresse de serveur non valide");
+    const QString missing = QStringLiteral("aucune adresse de serveur dans ventorel.ini.");
+    const QString invalid = QStringLiteral("adresse de serveur non valide dans ventorel.ini.");
     const Case cases[] = {
         {"", missing},
         {"meteo.example.org", invalid},
@@ -60,8 +61,9 @@ TEST_F(BrowserPaneTest, SaysWhyNoReadingIsSentWhenTheAddressIsMissingOrInvalid)
         const auto window = start(c.address);
         const test::WindowParts parts = test::PartsOf(*window);
         parts.relay->tick();
-        ASSERT_TRUE(waitForTitle(*window, c.title));
+        ASSERT_TRUE(waitForTitle(*window, NothingSent));
         const QString text = test::PlainTextOf(*parts.browserPane);
+        EXPECT_TRUE(text.contains(u"Rien n\u2019est envoy\u00E9 au serveur : "_qs + c.cause)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(c.address + "/import/index.php"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(program.file("ventorel.ini")))) << text.toStdString();
         EXPECT_FALSE(text.contains("mot-de-passe-secret"));
@@ -75,9 +77,9 @@ TEST_F(BrowserPaneTest, SaysWhenTheSettingsCannotBeReadAndReadsThemAgainOnceMend
     const auto window = test::OpenWindowWithoutTimer(program, "");
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
-    ASSERT_TRUE(waitForTitle(*window, u"Acc\u00E8s au fichier refus\u00E9"_qs));
-    EXPECT_TRUE(
-        test::PlainTextOf(*parts.browserPane).contains(u"le fichier des r\u00E9glages ne peut pas \u00EAtre lu"));
+    ASSERT_TRUE(waitForTitle(*window, NothingSent));
+    EXPECT_TRUE(test::PlainTextOf(*parts.browserPane)
+                    .contains(u"ventorel.ini illisible (Acc\u00E8s au fichier refus\u00E9)."_qs));
 
     test::DemoServer server;
     std::filesystem::remove(program.file("ventorel.ini"));
