@@ -14,6 +14,7 @@
 #include "tools/history_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -280,7 +281,8 @@ protected:
         return parts.readingStatusLabel->text();
     }
 
-    test::DemoServer server{{"--https"}};
+    // Signed by a private authority: the server's own certificate is the first of two.
+    test::DemoServer server{{"--https-chain"}};
 };
 
 TEST_F(CertificateTest, OnlyTheOwnersOwnCertificateIsTrusted)
@@ -291,6 +293,8 @@ TEST_F(CertificateTest, OnlyTheOwnersOwnCertificateIsTrusted)
     std::string other = server.certificateFingerprint();
     other.back() = other.back() == '0' ? '1' : '0';
     EXPECT_TRUE(statusWith(other).contains(u"certificat du serveur refus\u00E9"_qs));
+    EXPECT_TRUE(statusWith(server.authorityFingerprint()).contains(u"certificat du serveur refus\u00E9"_qs))
+        << "the pin trusted every certificate the authority signs";
     EXPECT_TRUE(server.requests().empty()) << "nothing reaches a server whose certificate is refused";
 
     std::string lowerCase = server.certificateFingerprint();
@@ -298,6 +302,20 @@ TEST_F(CertificateTest, OnlyTheOwnersOwnCertificateIsTrusted)
     EXPECT_TRUE(statusWith(lowerCase).contains(u"re\u00E7u par le serveur (200)"_qs));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests().front().path, "/import/index.php");
+}
+
+TEST_F(CertificateTest, TheDirectSendTrustsTheOwnersCertificateBeforeAnyReadingWent)
+{
+    writeHistory(10);
+    test::TempFolder current;  // where the direct send writes its file
+    QDir::setCurrent(QString::fromStdString(current.path()));
+    const auto window = test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
+                                                                  "\ncertificat=" + server.certificateFingerprint() +
+                                                                  "\ncodeimport=sesame\n");
+    test::PartsOf(*window).directSendButton->click();
+    ASSERT_TRUE(server.waitForRequests(1, Patience)) << "the engine refused the owner's certificate";
+    EXPECT_EQ(server.requests().front().path, "/import/import.php");
+    EXPECT_EQ(server.requests().front().body, "code=sesame");
 }
 
 TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)

@@ -90,12 +90,15 @@ TEST_F(NetworkPosterTest, TellsHowEachPostEnded)
     EXPECT_EQ(postAndWait(ReadingRequestTo(ClosedAddress())).ending, Ending::ServerUnreachable);
 }
 
-TEST_F(NetworkPosterTest, TrustsTheCertificateTheOwnerNamesForThatPostOnly)
+TEST_F(NetworkPosterTest, TrustsTheServersOwnCertificateTheOwnerNamesForThatPostOnly)
 {
-    const test::DemoServer server({"--https"});
+    const test::DemoServer server({"--https-chain"});
     const test::DemoServer other({"--https"});
     EXPECT_EQ(postAndWait(ReadingRequestTo(server.address(), other.certificateFingerprint())).ending,
               Ending::CertificateRefused);
+    EXPECT_EQ(postAndWait(ReadingRequestTo(server.address(), server.authorityFingerprint())).ending,
+              Ending::CertificateRefused)
+        << "the pin trusted every certificate the authority signs";
     const PostOutcome pinned = postAndWait(ReadingRequestTo(server.address(), server.certificateFingerprint()));
     EXPECT_EQ(pinned.ending, Ending::Accepted);
     EXPECT_EQ(pinned.httpStatus, 200);

@@ -31,22 +31,43 @@ std::string Openssl(const QStringList& arguments)
 
 QStringList DemoServer::withCertificate(QStringList options)
 {
-    if (!options.removeOne(QStringLiteral("--https")))
+    const bool signedByAuthority = options.removeOne(QStringLiteral("--https-chain"));
+    if (!options.removeOne(QStringLiteral("--https")) && !signedByAuthority)
         return options;
     scheme_ = "https";
-    const QString certificate = QString::fromStdString(folder_.file("certificate.pem"));
-    const QString key = QString::fromStdString(folder_.file("key.pem"));
-    Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-             "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+    const QString certificate = path("certificate.pem");
+    const QString key = path("key.pem");
+    if (!signedByAuthority) {
+        Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                 "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+        return options + QStringList{"--certificate", certificate, "--key", key};
+    }
+    // A private authority, and the server's certificate it signs; the server sends both.
+    const QString authority = path("authority.pem");
+    Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Autorite de test", "-addext",
+             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign", "-keyout",
+             path("authority-key.pem"), "-out", authority});
+    Openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out",
+             path("request.pem")});
+    std::ofstream(folder_.file("extensions.cnf")) << "subjectAltName=IP:127.0.0.1\n";
+    Openssl({"x509", "-req", "-in", path("request.pem"), "-CA", authority, "-CAkey", path("authority-key.pem"),
+             "-CAcreateserial", "-days", "2", "-extfile", path("extensions.cnf"), "-out", path("server.pem")});
+    std::ofstream(folder_.file("certificate.pem"))
+        << std::ifstream(folder_.file("server.pem")).rdbuf() << std::ifstream(folder_.file("authority.pem")).rdbuf();
     return options + QStringList{"--certificate", certificate, "--key", key};
 }
 
-std::string DemoServer::certificateFingerprint() const
+QString DemoServer::path(const char* name) const { return QString::fromStdString(folder_.file(name)); }
+
+std::string DemoServer::fingerprintOf(const char* pemFile) const
 {
-    const std::string said = Openssl(
-        {"x509", "-noout", "-fingerprint", "-sha256", "-in", QString::fromStdString(folder_.file("certificate.pem"))});
+    const std::string said = Openssl({"x509", "-noout", "-fingerprint", "-sha256", "-in", path(pemFile)});
     return said.substr(said.find('=') + 1);  // "sha256 Fingerprint=9A:18:..."
 }
+
+std::string DemoServer::certificateFingerprint() const { return fingerprintOf("certificate.pem"); }
+
+std::string DemoServer::authorityFingerprint() const { return fingerprintOf("authority.pem"); }
 
 DemoServer::DemoServer(const QStringList& options)
 {

@@ -12,7 +12,9 @@ namespace ventorel::test {
 
 // The project's receiving server on 127.0.0.1, on a free port, recording
 // every request it gets. Stopped with the object. With the option "--https"
-// it answers https with a self-signed certificate of its own.
+// it answers https with a self-signed certificate of its own; with
+// "--https-chain", with a certificate signed by a private authority, sending
+// both (a chain of two).
 class DemoServer {
 public:
     struct Request {
@@ -26,8 +28,10 @@ public:
     ~DemoServer();
 
     std::string address() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
-    // Its certificate's SHA-256 fingerprint, as `openssl x509 -fingerprint` prints it.
+    // Its own certificate's SHA-256 fingerprint, as `openssl x509 -fingerprint` prints it.
     std::string certificateFingerprint() const;
+    // The same for the authority that signed it ("--https-chain").
+    std::string authorityFingerprint() const;
     std::vector<Request> requests() const;
 
     // Runs the event loop until `count` requests have come, at most `timeoutMs`.
@@ -35,6 +39,8 @@ public:
 
 private:
     QStringList withCertificate(QStringList options);
+    QString path(const char* name) const;
+    std::string fingerprintOf(const char* pemFile) const;
     void stop();
 
     TempFolder folder_;
