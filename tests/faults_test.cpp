@@ -191,6 +191,24 @@ TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 
+TEST_F(FaultsTest, TheStatusLineIsRedOnlyWhileReadingsDoNotArrive)
+{
+    test::DemoServer server;
+    const auto window = start(server.address());  // before the history file
+    const test::WindowParts parts = test::PartsOf(*window);
+    test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
+    const auto statusColour = [&] { return parts.readingStatusLabel->palette().color(QPalette::WindowText); };
+    const QColor normal = statusColour();
+
+    parts.relay->tick();
+    ASSERT_TRUE(waitForStatus(parts, u"non envoy\u00E9 : Fichier introuvable."_qs));
+    EXPECT_NE(statusColour(), normal);
+    writeHistory(10);
+    parts.relay->tick();
+    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
+    EXPECT_EQ(statusColour(), normal) << "still red after the reading arrived";
+}
+
 TEST_F(FaultsTest, AReplyThatNeverComesIsSaidOnceItsTimeIsUpAndTheNextPostWaitsForIt)
 {
     test::DemoServer server({"--delay", "30"});

@@ -7,12 +7,16 @@
 #include "support/test_files.h"
 #include "tools/history_writer.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace ventorel {
 namespace {
@@ -121,6 +125,65 @@ TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
     relay->engineStopped();
     EXPECT_EQ(lastStatus(statuses).fate, Fate::EngineStopped);
     EXPECT_TRUE(lastStatus(statuses).nextTick.isValid());
+}
+
+// What the program writes on standard error (its journal) while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : saved_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::open(file_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    std::string text()
+    {
+        restore();
+        return test::ReadFileBytes(file_.file("stderr"));
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    test::TempFolder file_;
+    int saved_;
+};
+
+TEST_F(RelayTest, AFailedSaveOrDirectSendLeavesTheReadingsStatusAndJournal)
+{
+    writeHistory();
+    const auto relay = start("http://127.0.0.1:9");
+    timerOf(*relay).stop();
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    QSignalSpy failures(relay.get(), &Relay::failed);
+    relay->tick();
+    relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    ASSERT_EQ(statuses.size(), 1);
+
+    test::TempFolder current;  // where the direct send's file cannot be written
+    std::filesystem::create_directory(current.file("_donnes.csv"));
+    const QString startFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(current.path()));
+    StandardErrorCapture journal;
+    relay->saveCsv(QString::fromStdString(program.file("no-such-folder/releves.csv")));
+    relay->sendImportRequest();
+    const std::string said = journal.text();
+    QDir::setCurrent(startFolder);
+
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures[0].front().value<Relay::Operation>(), Relay::Operation::Save);
+    EXPECT_EQ(failures[1].front().value<Relay::Operation>(), Relay::Operation::DirectSend);
+    EXPECT_EQ(statuses.size(), 1) << "a failed button was said as the reading's fate";
+    EXPECT_EQ(said, "") << "the journal says readings stopped";
+    EXPECT_EQ(posts.size(), 1) << "a failed direct send posted";
 }
 
 TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
