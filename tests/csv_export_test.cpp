@@ -1,5 +1,6 @@
 #include "base/file_error.h"
 #include "station/observation_table.h"
+#include "support/failing_disk.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
@@ -168,6 +169,20 @@ TEST_F(CsvExportTest, ASaveRemovesWhatSavesKilledMidwayLeftAndNothingElse)
     EXPECT_EQ(saved(loaded({test::ExampleRecord()}), 1), ExampleLine);
     EXPECT_EQ(FilesIn(folder.path()),
               (std::set<std::string>{"history.dat", "out.csv", running, ".notes.txt", ".out.csv.1-x"}));
+}
+
+TEST_F(CsvExportTest, ASaveTheDiskCannotMakeLastingLeavesTheEarlierFile)
+{
+    const std::string earlier = saved(loaded(RealisticHistory(300)), 0);
+    const ObservationTable table = loaded({test::ExampleRecord()});
+    {
+        const test::FailingSyncs disk(folder.path(), EIO);
+        EXPECT_EQ(ErrorCodeOfSaving(table, folder.file("out.csv")), FileErrorCode::DeviceError)
+            << "a save whose bytes may never reach the disk was said to succeed";
+    }
+    EXPECT_EQ(test::ReadFileBytes(folder.file("out.csv")), earlier)
+        << "renamed over the earlier file before it was on the disk";
+    EXPECT_EQ(FilesIn(folder.path()), (std::set<std::string>{"history.dat", "out.csv"}));
 }
 
 TEST_F(CsvExportTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndNoTemporary)

@@ -5,7 +5,7 @@
 #include "relay/reading_status.h"
 #include "support/demo_server.h"
 #include "support/error_box_watcher.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"

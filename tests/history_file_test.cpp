@@ -1,6 +1,6 @@
 #include "base/file_error.h"
 #include "station/history_file.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"

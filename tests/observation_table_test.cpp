@@ -1,7 +1,7 @@
 #include "base/file_error.h"
 #include "station/observation_model.h"
 #include "station/observation_table.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "tools/history_generator.h"

@@ -1,6 +1,6 @@
 #include "base/profile_file.h"
 #include "station/station_settings.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/test_files.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "station/observation_model.h"
 #include "station/observation_table.h"
 #include "support/error_box_watcher.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "support/window_focus.h"

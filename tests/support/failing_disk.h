@@ -17,4 +17,16 @@ public:
     FailingReads& operator=(const FailingReads&) = delete;
 };
 
+// A disk that cannot make what was written last for one folder, for as long
+// as the object lives: every fsync(2) of a file in `folder` fails with
+// `error`, as on a disk unplugged before its cache was written. Stands in
+// front of the C library's fsync() in the same way.
+class FailingSyncs {
+public:
+    FailingSyncs(const std::string& folder, int error);
+    ~FailingSyncs();
+    FailingSyncs(const FailingSyncs&) = delete;
+    FailingSyncs& operator=(const FailingSyncs&) = delete;
+};
+
 }  // namespace ventorel::test
