@@ -100,21 +100,30 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-TEST_F(ProgramStartTest, AFolderMovedWhileItsRelayRunsIsStillOneStation)
+TEST_F(ProgramStartTest, ItsSettingsReplacedOrItsFolderMovedWhileItsRelayRunsItIsStillOneStation)
 {
     const test::InstalledProgram program(server.address(), 50);
     start(program);
     ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const auto startFrom = [&](const std::string& folder) {
+        QProcess later;
+        later.setProcessEnvironment(environment());
+        later.start(QString::fromStdString(folder + "/ventorel"), QStringList{});
+        EXPECT_TRUE(later.waitForFinished(Patience));
+        return later.exitCode();
+    };
+    // As an editor saves: a new file renamed over the old one.
+    const std::string settings = program.folder().file("ventorel.ini");
+    test::WriteFileBytes(settings + "~", test::ReadFileBytes(settings) + "; revu\n");
+    std::filesystem::rename(settings + "~", settings);
+    EXPECT_EQ(startFrom(program.folder().path()), 0) << "the running copy answered";
+
     const test::TempFolder elsewhere;
     const std::string moved = elsewhere.file("d\xC3\xA9plac\xC3\xA9");
     std::filesystem::rename(program.folder().path(), moved);
-    QProcess second;
-    second.setProcessEnvironment(environment());
-    second.start(QString::fromStdString(moved + "/ventorel"), QStringList{});
-    EXPECT_TRUE(second.waitForFinished(Patience));
-    EXPECT_EQ(second.exitCode(), 0) << "the running copy answered";
-    EXPECT_EQ(server.requests().size(), 1u) << "no second relay";
+    EXPECT_EQ(startFrom(moved), 0) << "the running copy answered";
     std::filesystem::rename(moved, program.folder().path());
+    EXPECT_EQ(server.requests().size(), 1u) << "no second relay";
 }
 
 TEST_F(ProgramStartTest, AKilledCopyDoesNotBlockTheNextStart)
