@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 field() { sed -n "s/^$1=//p" "$2"; }
 
 # A folder name that needs every kind of escape in a desktop entry and a unit
-# (a backslash is added after the install, which cmake cannot take).
+# (a backslash, before a letter that is an escape in a desktop entry, is added
+# after the install, which cmake cannot take).
 folder="$scratch/Relais météo \"1\" \$HOME 50%"
 cmake --install "$build" --prefix "$folder" > /dev/null
 for file in ventorel ventorel-service ventorel.ini ventorel.svg install-desktop-entry.sh; do
@@ -24,8 +25,8 @@ echo "adresse=http://meteo.example.org" >> "$folder/ventorel.ini"
 cmake --install "$build" --prefix "$folder" > /dev/null
 grep -q '^adresse=http://meteo.example.org$' "$folder/ventorel.ini" || fail "a second install replaced ventorel.ini"
 
-mv "$folder" "$folder a\\b"
-folder="$folder a\\b"
+mv "$folder" "$folder a\\s"
+folder="$folder a\\s"
 
 export HOME="$scratch/home"
 # The one entry of the folder in $1, whatever its name.
@@ -86,7 +87,7 @@ entries_test() {
   fi
   # Written out by hand: quotes, backquotes and dollars escaped, backslashes
   # escaped then doubled, percent doubled.
-  local expected="$exec_start\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\b\""
+  local expected="$exec_start\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\s\""
   grep -qxF "$expected" "$menu" || fail "$(grep ^Exec "$menu"), not $expected"
 
   local moved="$scratch/ailleurs/ventorel"
