@@ -48,7 +48,10 @@ MainWindow::MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, Q
     SetUpObservationGrid(*observationGrid_);
     SetUpBrowserPane(*browserPane_);
     poster_ = new PanePoster(
-        *browserPane_, [this] { return EngineStoppedPage(relay_->nextTick(), QDateTime::currentDateTime()); },
+        *browserPane_,
+        [this](const PostOutcome& outcome) {
+            return FailedPostPage(outcome, relay_->nextTick(), QDateTime::currentDateTime());
+        },
         answerPatience);
     nameControls();
     connectControls();

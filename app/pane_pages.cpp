@@ -31,13 +31,18 @@ QString NoRequestPage(const NoRequest& none, const StationSettings& settings)
                          settingsFile.toHtmlEscaped()));
 }
 
-QString EngineStoppedPage(const QDateTime& nextTick, const QDateTime& now)
+QString FailedPostPage(const PostOutcome& outcome, const QDateTime& nextTick, const QDateTime& now)
 {
-    return Page(QStringLiteral("Le moteur du navigateur s\u2019est arr\u00EAt\u00E9"),
-                QStringLiteral("<p>La page de la r\u00E9ponse du serveur ne peut plus \u00EAtre affich\u00E9e. "
-                               "Le relais continue : le prochain relev\u00E9 part %1, et un nouveau moteur "
-                               "affichera la r\u00E9ponse.</p>")
-                    .arg(NextTickWording(nextTick, now)));
+    const QString goesOn =
+        QStringLiteral("Le relais continue : le prochain relev\u00E9 part %1").arg(NextTickWording(nextTick, now));
+    if (outcome.ending == PostOutcome::Ending::EngineStopped)
+        return Page(QStringLiteral("Le moteur du navigateur s\u2019est arr\u00EAt\u00E9"),
+                    QStringLiteral("<p>La page de la r\u00E9ponse du serveur ne peut plus \u00EAtre affich\u00E9e. "
+                                   "%1, et un nouveau moteur affichera la r\u00E9ponse.</p>")
+                        .arg(goesOn));
+    return Page(QStringLiteral("Rien n\u2019est arriv\u00E9 au serveur"),
+                QStringLiteral("<p>L\u2019envoi n\u2019a pas abouti : %1</p><p>%2.</p>")
+                    .arg(Sentence(CauseOf(outcome)).toHtmlEscaped(), goesOn));
 }
 
 }  // namespace ventorel

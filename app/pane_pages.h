@@ -1,5 +1,6 @@
 #pragma once
 
+#include "relay/post_outcome.h"
 #include "station/station_settings.h"
 #include "upload/server_request.h"
 
@@ -14,8 +15,10 @@ namespace ventorel {
 // would have used and the settings file to edit.
 QString NoRequestPage(const NoRequest& none, const StationSettings& settings);
 
-// The page process ended; `nextTick` is when the next reading goes (invalid:
-// in a second), told as of `now`.
-QString EngineStoppedPage(const QDateTime& nextTick, const QDateTime& now);
+// A post ended with no reply of the server to show: its page process ended,
+// or the load failed before any reply. Why, and that the relay goes on;
+// `nextTick` is when the next reading goes (invalid: in a second), told as of
+// `now`.
+QString FailedPostPage(const PostOutcome& outcome, const QDateTime& nextTick, const QDateTime& now);
 
 }  // namespace ventorel

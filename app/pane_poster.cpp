@@ -56,9 +56,9 @@ PostOutcome OutcomeOf(const QWebEngineLoadingInfo& loading, const QUrl& posted)
 
 }  // namespace
 
-PanePoster::PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage,
+PanePoster::PanePoster(QWebEngineView& pane, std::function<QString(const PostOutcome&)> failedPostPage,
                        std::chrono::milliseconds answerPatience)
-    : QObject(&pane), pane_(pane), engineStoppedPage_(std::move(engineStoppedPage))
+    : QObject(&pane), pane_(pane), failedPostPage_(std::move(failedPostPage))
 {
     answerDeadline_.setSingleShot(true);
     answerDeadline_.setInterval(answerPatience);
@@ -132,7 +132,13 @@ void PanePoster::onLoadingChanged(const QWebEngineLoadingInfo& loading)
     // The pages of showPage are data: addresses, and never a post's end.
     if (!pending_ || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus || loading.url().scheme() == u"data")
         return;
-    end(OutcomeOf(loading, pending_->request.url));
+    const PostOutcome outcome = OutcomeOf(loading, pending_->request.url);
+    const bool noReply = loading.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                         loading.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
+    // Not when something waits: it is newer than this failure.
+    if (noReply && waiting_.empty())
+        waiting_.emplace_back(failedPostPage_(outcome));
+    end(outcome);
 }
 
 void PanePoster::onCertificateError(QWebEngineCertificateError error) const
@@ -153,7 +159,7 @@ void PanePoster::onPageProcessEnded()
     }
     // Not again if that page's own process ended too (show skips the page
     // shown): the pane stays as it is until the next post.
-    show(engineStoppedPage_());
+    show(failedPostPage_({Ending::EngineStopped}));
 }
 
 void PanePoster::end(const PostOutcome& outcome)

@@ -27,9 +27,10 @@ namespace ventorel {
 class PanePoster : public QObject {
     Q_OBJECT
 public:
-    // `engineStoppedPage` gives the page shown when the pane's page process
-    // ends abnormally; the next load starts a new one.
-    PanePoster(QWebEngineView& pane, std::function<QString()> engineStoppedPage,
+    // `failedPostPage` gives the page shown when a load fails before any
+    // reply, and when the pane's page process ends abnormally (the next load
+    // starts a new one). The engine's own error page must be off.
+    PanePoster(QWebEngineView& pane, std::function<QString(const PostOutcome&)> failedPostPage,
                std::chrono::milliseconds answerPatience);
 
     void post(quint64 id, const ServerRequest& request);
@@ -56,7 +57,7 @@ private:
     void end(const PostOutcome& outcome);
 
     QWebEngineView& pane_;
-    std::function<QString()> engineStoppedPage_;
+    std::function<QString(const PostOutcome&)> failedPostPage_;
     std::optional<Pending> pending_;
     std::deque<Load> waiting_;
     QTimer answerDeadline_;

@@ -167,8 +167,11 @@ TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
     // "Prochain envoi à 14h40", or "le 18/12 à 00h00" late in the evening.
     ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. Aucun relev\u00E9 re\u00E7u depuis le "
                                      u"d\u00E9marrage. Prochain envoi "_qs));
-    EXPECT_TRUE(test::PlainTextOf(*parts.browserPane).startsWith("Ce site est inaccessible"))
-        << "the engine's own page, in the user's language";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return parts.browserPane->title() == u"Rien n\u2019est arriv\u00E9 au serveur"_qs; }, Patience));
+    const QString page = test::PlainTextOf(*parts.browserPane);
+    EXPECT_TRUE(page.contains(u"L\u2019envoi n\u2019a pas abouti : serveur injoignable."_qs)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"Le relais continue : le prochain relev\u00E9 part "_qs)) << page.toStdString();
     EXPECT_TRUE(user.texts.empty()) << "the network's failures never open a box";
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     EXPECT_EQ(shownRows(*window), 10);

@@ -178,12 +178,9 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
 
 TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
 {
-    QTcpServer probe;  // a port that refuses connections: the engine's error page logs to its console
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const std::string refusing = "http://127.0.0.1:" + std::to_string(probe.serverPort());
-    probe.close();
+    const test::DemoServer logging({"--console-message", "bonjour"});  // its reply page logs to its console
     const auto terminalOf = [&](const QString& loggingRules, int forMs) {
-        const test::InstalledProgram program(refusing, 50);
+        const test::InstalledProgram program(logging.address(), 50);
         QProcessEnvironment withRules = environment();
         withRules.remove(QStringLiteral("QT_LOGGING_RULES"));
         if (!loggingRules.isEmpty())
@@ -231,6 +228,42 @@ TEST_F(ProgramStartTest, WithNoScreenItPrintsOnlyTheJournalAndNoWarning)
     for (const QString& line : withoutJournal(said))
         EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.");
     EXPECT_EQ(copy.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, WithItsSandboxAFailedPostPrintsOnlyTheJournal)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const test::InstalledProgram program("http://127.0.0.1:" + std::to_string(probe.serverPort()), 50);
+    probe.close();
+    // The engine's sandbox is for ordinary users: root hands the program to nobody.
+    const test::TempFolder home, ownRuntime;
+    std::vector<std::string> launcher;
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        for (const std::string& folder : {program.folder().path(), home.path(), ownRuntime.path()}) {
+            ASSERT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
+        }
+        launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    QProcessEnvironment sandboxed = offscreen();
+    sandboxed.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    sandboxed.insert(QStringLiteral("HOME"), QString::fromStdString(home.path()));
+    sandboxed.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(ownRuntime.path()));
+    QProcess& copy = *copies.emplace_back(program.start(sandboxed, launcher));
+
+    QString said;
+    // The pane has shown the failure's page by the time the journal tells it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
+            return said.contains(u"relev\u00E9s interrompus : serveur injoignable"_qs);
+        },
+        Patience))
+        << said.toStdString();
+    EXPECT_TRUE(withoutJournal(said).isEmpty()) << said.toStdString();
 }
 
 TEST_F(ProgramStartTest, WithNoScreenASecondStartLeavesTheRelayRunning)

@@ -28,10 +28,11 @@ def page(title, body):
     return text.encode("cp1252", errors="xmlcharrefreplace")
 
 
-def reading_page(fields):
+def reading_page(fields, console_message):
     rows = "".join(f"<tr><td>{html.escape(label)}</td><td>{html.escape(fields.get(key, ''))}</td></tr>"
                    for key, label in READING_FIELDS)
-    return page("Relev\u00e9 re\u00e7u", f"<table>{rows}</table>")
+    script = f"<script>console.log({json.dumps(console_message)})</script>" if console_message else ""
+    return page("Relev\u00e9 re\u00e7u", f"<table>{rows}</table>{script}")
 
 
 def import_page(fields):
@@ -70,7 +71,7 @@ class Handler(BaseHTTPRequestHandler):
         elif self.path.endswith("/import/import.php"):
             self.answer(200, import_page(fields))
         else:
-            self.answer(200, reading_page(fields))
+            self.answer(200, reading_page(fields, options.console_message))
 
     def record(self, body):
         if not self.server.options.record:
@@ -99,6 +100,7 @@ def main():
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before answering a post")
     parser.add_argument("--redirect", type=int, default=0, metavar="STATUS",
                         help="redirect each post once with this status (301, 307, ...)")
+    parser.add_argument("--console-message", help="a script in the reading's reply page logs this")
     parser.add_argument("--certificate", help="serve https with this certificate (PEM)")
     parser.add_argument("--key", help="the certificate's private key (PEM)")
     options = parser.parse_args()
