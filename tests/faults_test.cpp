@@ -102,7 +102,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     std::filesystem::remove(history());
     parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 100) << "deleted: the rows shown stay";
-    QTest::qWait(200);
+    ASSERT_TRUE(user.lookAgain());
     EXPECT_EQ(user.texts, std::vector<QString>{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier.")})
         << "a tick that fails while the box is open changes nothing on screen";
     EXPECT_EQ(user.mostOpenAtOnce, 1);
@@ -117,7 +117,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     std::filesystem::remove(history());  // a second outage, of three ticks
     for (int i = 0; i < 3; ++i) {
         parts.relay->tick();
-        QTest::qWait(200);
+        ASSERT_TRUE(user.lookAgain());
     }
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 1);
     EXPECT_EQ(user.mostOpenAtOnce, 1) << "never two boxes at once, outage after outage";

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -188,7 +190,11 @@ TEST_F(MainWindowTest, ATicksErrorBoxLeavesTheKeyboardWithTheProgramInUse)
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     test::PartsOf(*window).relay->tick();  // no history file
     ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, 5000));
-    QTest::qWait(500);
+    // On the display: whatever it asked of the keyboard was asked by then.
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    const auto box = std::ranges::find_if(shown, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
+    ASSERT_NE(box, shown.end());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(*box));
     EXPECT_EQ(test::FocusedWindowName(), "ailleurs") << "the box took the keyboard";
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 1);
 }

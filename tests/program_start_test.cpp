@@ -320,21 +320,27 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
     std::filesystem::rename(history, history + ".away");
     QProcess& copy = start(program);
     QString said;
-    const auto read = [&] { said += QString::fromUtf8(copy.readAllStandardError()); };
-    QTest::qWait(4500);  // several ticks a second apart find no file
+    const auto saidSoFar = [&](const QString& part) {
+        return QTest::qWaitFor(
+            [&] {
+                said += QString::fromUtf8(copy.readAllStandardError());
+                return said.contains(part);
+            },
+            Patience);
+    };
+    ASSERT_TRUE(saidSoFar(u"relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
+    QTest::qWait(3000);  // ticks a second apart find no file, each said nowhere
     std::filesystem::rename(history + ".away", history);
-    ASSERT_TRUE(server.waitForRequests(1, Patience));
-    QTest::qWait(1500);  // the reply, and a tick or two more
-    read();
+    ASSERT_TRUE(saidSoFar(u"relev\u00E9s r\u00E9tablis"_qs)) << said.toStdString();
     const QStringList journal = journalLinesOf(said);
     ASSERT_EQ(journal.size(), 2) << said.toStdString();
     EXPECT_TRUE(journal[0].endsWith(u" relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
-    // Several tries a second apart, and one reading lost.
-    EXPECT_TRUE(
-        QRegularExpression(u" relev\u00E9s r\u00E9tablis apr\u00E8s \\d+ s \\(1 relev\u00E9 non re\u00E7u\\)$"_qs)
-            .match(journal[1])
-            .hasMatch())
-        << said.toStdString();
+    // Three tries or more, a second apart, and one reading lost.
+    const QRegularExpressionMatch back =
+        QRegularExpression(u" relev\u00E9s r\u00E9tablis apr\u00E8s (\\d+) s \\(1 relev\u00E9 non re\u00E7u\\)$"_qs)
+            .match(journal[1]);
+    ASSERT_TRUE(back.hasMatch()) << said.toStdString();
+    EXPECT_GE(back.captured(1).toInt(), 3);
 }
 
 }  // namespace

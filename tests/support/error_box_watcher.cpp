@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 
 namespace ventorel::test {
 
@@ -29,8 +30,16 @@ std::vector<QMessageBox*> OpenBoxes()
 
 int ErrorBoxWatcher::openNow() { return static_cast<int>(OpenBoxes().size()); }
 
+bool ErrorBoxWatcher::lookAgain()
+{
+    // Two looks: the first may have begun before the call.
+    const int looked = looks_;
+    return QTest::qWaitFor([&] { return looks_ >= looked + 2; }, 10000);
+}
+
 void ErrorBoxWatcher::look()
 {
+    ++looks_;
     const std::vector<QMessageBox*> open = OpenBoxes();
     for (QMessageBox* box : open) {
         if (box->property("seen").toBool())

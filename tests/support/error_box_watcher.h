@@ -18,6 +18,10 @@ public:
 
     // Boxes shown now.
     static int openNow();
+    // Returns once the watcher has looked at the screen anew, all that was
+    // asked of the event loop before done: what it notes then is all there is.
+    // False when the event loop stalled.
+    bool lookAgain();
 
     std::vector<QString> texts;
     std::vector<QString> titles;
@@ -27,6 +31,7 @@ private:
     void look();
 
     int answerAfterMs_;
+    int looks_ = 0;
     QTimer poll_;
 };
 
