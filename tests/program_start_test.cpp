@@ -5,7 +5,6 @@
 #include "support/private_namespace.h"
 #include "support/window_focus.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -178,29 +177,30 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
 
 TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
 {
-    const test::DemoServer logging({"--console-message", "bonjour"});  // its reply page logs to its console
-    const auto terminalOf = [&](const QString& loggingRules, int forMs) {
+    // Its reply page warns "bonjour" on its console, then logs the error "fin".
+    const test::DemoServer logging({"--console-message", "bonjour"});
+    const auto terminalUntil = [&](const QString& loggingRules, const QString& line) {
         const test::InstalledProgram program(logging.address(), 50);
         QProcessEnvironment withRules = environment();
-        withRules.remove(QStringLiteral("QT_LOGGING_RULES"));
-        if (!loggingRules.isEmpty())
-            withRules.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+        withRules.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         QProcess& copy = start(program, withRules);
         QString said;
-        // Until the console speaks, or for `forMs` if it never does.
-        [[maybe_unused]] const bool spoke = QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 said += QString::fromLocal8Bit(copy.readAllStandardError() + copy.readAllStandardOutput());
-                return said.contains("js:");
+                return said.contains(line);
             },
-            forMs);
+            Patience))
+            << said.toStdString();
         return said;
     };
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(terminalOf(QStringLiteral("js=true"), Patience).contains("js:")) << "asked for, the console shows";
-    const QString quiet = terminalOf({}, static_cast<int>(clock.elapsed()) + 2000);
-    for (const QString& line : withoutJournal(quiet))
+    EXPECT_TRUE(terminalUntil(QStringLiteral("js=true"), QStringLiteral("js: bonjour")).contains("js: bonjour"))
+        << "asked for, the console shows";
+    // Errors let through, as a mark that the page has spoken: the console's
+    // lines come in order.
+    QStringList quiet = withoutJournal(terminalUntil(QStringLiteral("js.critical=true"), QStringLiteral("js: fin")));
+    quiet.removeAll(QStringLiteral("js: fin"));
+    for (const QString& line : quiet)
         EXPECT_EQ(line.toStdString(), "Sandboxing disabled by user.")
             << "only the engine's word that root turned its sandbox off, and the journal's";
 }

@@ -31,7 +31,9 @@ def page(title, body):
 def reading_page(fields, console_message):
     rows = "".join(f"<tr><td>{html.escape(label)}</td><td>{html.escape(fields.get(key, ''))}</td></tr>"
                    for key, label in READING_FIELDS)
-    script = f"<script>console.log({json.dumps(console_message)})</script>" if console_message else ""
+    # A warning, then an error that it is done, which a test may let through.
+    script = (f"<script>console.warn({json.dumps(console_message)}); console.error('fin')</script>"
+              if console_message else "")
     return page("Relev\u00e9 re\u00e7u", f"<table>{rows}</table>{script}")
 
 
@@ -100,7 +102,8 @@ def main():
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before answering a post")
     parser.add_argument("--redirect", type=int, default=0, metavar="STATUS",
                         help="redirect each post once with this status (301, 307, ...)")
-    parser.add_argument("--console-message", help="a script in the reading's reply page logs this")
+    parser.add_argument("--console-message",
+                        help="a script in the reading's reply page warns this, then logs the error 'fin'")
     parser.add_argument("--certificate", help="serve https with this certificate (PEM)")
     parser.add_argument("--key", help="the certificate's private key (PEM)")
     options = parser.parse_args()
