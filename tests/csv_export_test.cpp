@@ -164,11 +164,14 @@ TEST_F(CsvExportTest, ASaveRemovesWhatSavesKilledMidwayLeftAndNothingElse)
     const std::string stale = ".out.csv." + std::to_string(gone) + "-0";
     const std::string otherStale = ".notes.csv." + std::to_string(gone) + "-3";
     const std::string running = ".out.csv." + std::to_string(::getppid()) + "-0";  // its process still saves
-    for (const std::string& name : {stale, otherStale, running, std::string(".notes.txt"), std::string(".out.csv.1-x")})
+    // The name this save would take first, left by an earlier process of the same number.
+    const std::string ownFirstName = ".out.csv." + std::to_string(::getpid()) + "-0";
+    for (const std::string& name :
+         {stale, otherStale, running, ownFirstName, std::string(".notes.txt"), std::string(".out.csv.1-x")})
         test::WriteFileBytes(folder.file(name), "partial");
     EXPECT_EQ(saved(loaded({test::ExampleRecord()}), 1), ExampleLine);
     EXPECT_EQ(FilesIn(folder.path()),
-              (std::set<std::string>{"history.dat", "out.csv", running, ".notes.txt", ".out.csv.1-x"}));
+              (std::set<std::string>{"history.dat", "out.csv", running, ownFirstName, ".notes.txt", ".out.csv.1-x"}));
 }
 
 TEST_F(CsvExportTest, ASaveTheDiskCannotMakeLastingLeavesTheEarlierFile)
