@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace ventorel {
@@ -36,10 +35,6 @@ void ShowReadingMenu(QWebEngineView& pane, QPoint at)
 void SetUpBrowserPane(QWebEngineView& pane)
 {
     pane.setPage(new ReplyPage(&pane));
-    // A failed load shows a page of ours: the engine's own is drawn by a page
-    // process whose sandbox cannot read the font configuration, which it
-    // then says on standard error, where the owner reads the journal.
-    pane.settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     // The engine has no French catalogue on Debian 12: the menu speaks the
     // program's language, as its buttons do.
     pane.pageAction(QWebEnginePage::Copy)->setText(QStringLiteral("Copier"));

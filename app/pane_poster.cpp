@@ -6,6 +6,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace ventorel {
@@ -65,6 +66,10 @@ PanePoster::PanePoster(QWebEngineView& pane, std::function<QString(const PostOut
     // The next load replaces the one that hangs; the engine says nothing more of it.
     connect(&answerDeadline_, &QTimer::timeout, this, [this] { end({Ending::NoAnswer}); });
     QWebEnginePage* const page = pane.page();
+    // A failed load shows a page of ours: the engine's own is drawn by a page
+    // process whose sandbox cannot read the font configuration, which it then
+    // says on standard error, where the owner reads the journal.
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(page, &QWebEnginePage::loadingChanged, this, &PanePoster::onLoadingChanged);
     connect(page, &QWebEnginePage::certificateError, this, &PanePoster::onCertificateError);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,

@@ -28,8 +28,8 @@ class PanePoster : public QObject {
     Q_OBJECT
 public:
     // `failedPostPage` gives the page shown when a load fails before any
-    // reply, and when the pane's page process ends abnormally (the next load
-    // starts a new one). The engine's own error page must be off.
+    // reply (instead of the engine's), and when the pane's page process ends
+    // abnormally (the next load starts a new one). Set the pane's page first.
     PanePoster(QWebEngineView& pane, std::function<QString(const PostOutcome&)> failedPostPage,
                std::chrono::milliseconds answerPatience);
 
