@@ -255,14 +255,18 @@ TEST_F(ProgramStartTest, WithItsSandboxAFailedPostPrintsOnlyTheJournal)
     QProcess& copy = *copies.emplace_back(program.start(sandboxed, launcher));
 
     QString said;
-    // The pane has shown the failure's page by the time the journal tells it.
+    const QString failureTold = u"relev\u00E9s interrompus : serveur injoignable"_qs;
+    // The engine's own error page was drawn before the load was said to have failed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             said += QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
-            return said.contains(u"relev\u00E9s interrompus : serveur injoignable"_qs);
+            return said.contains(failureTold) || copy.state() == QProcess::NotRunning;
         },
         Patience))
         << said.toStdString();
+    if (said.contains("No usable sandbox"))
+        GTEST_SKIP() << "the engine's sandbox cannot run on this kernel: " << said.toStdString();
+    ASSERT_TRUE(said.contains(failureTold)) << said.toStdString();
     EXPECT_TRUE(withoutJournal(said).isEmpty()) << said.toStdString();
 }
 
