@@ -27,14 +27,14 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
         ventorel::ReportStartFailure(QString::fromStdString(error.what()));
         return 1;
     }
-    switch (lock.askHolder(RunningCopyPatienceMs)) {
-    case ventorel::RelayLock::Holder::Window: return 0;
-    case ventorel::RelayLock::Holder::Service:
+    switch (lock.askHolder(RunningCopyPatienceMs).kind) {
+    case ventorel::RelayLock::Holder::Kind::Window: return 0;
+    case ventorel::RelayLock::Holder::Kind::Service:
         ventorel::ReportStartFailure(
             QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre (ventorel-service). "
                            "Arr\u00EAtez le service pour ouvrir la fen\u00EAtre."));
         return 1;
-    case ventorel::RelayLock::Holder::Silent:
+    case ventorel::RelayLock::Holder::Kind::Silent:
         ventorel::ReportStartFailure(
             QStringLiteral("Le relais tourne d\u00E9j\u00E0 avec les r\u00E9glages de ce dossier, mais ne "
                            "r\u00E9pond pas. Cette copie s'arr\u00EAte pour ne pas envoyer chaque relev\u00E9 "

@@ -10,6 +10,10 @@
 #                                         screen: started at boot, restarted when it fails
 #                                         or hangs (the script says how to enable it)
 #   install-desktop-entry.sh --remove     takes this folder's entries away
+# A unit it replaces or removes is stopped and disabled first (through
+# systemctl --user where a user manager answers; elsewhere it says the
+# commands), and one that was enabled is followed by its replacement. The
+# unit carries the locale of the session that runs this.
 set -eu
 
 folder=$(cd "$(dirname "$0")" && pwd -P)
@@ -45,24 +49,88 @@ entries_of_this_folder() {
 }
 has_entry() { [ -n "$(entries_of_this_folder "$1" "$2")" ]; }
 
-# Puts the new entry $1/$name$2, from standard input, in place of this folder's earlier ones there.
+# A user manager answers in a desktop session, or with lingering; without
+# one, what it would have been asked is said, for the owner to run in a session.
+if systemctl --user show-environment > /dev/null 2>&1; then manager=yes; else manager=no; fi
+systemctl_user() {
+  if [ $manager = yes ]; then
+    systemctl --user "$@"
+  else
+    [ -n "${said_no_manager:-}" ] || echo "No systemd user manager answers here; to run in a session of $(id -un):"
+    said_no_manager=yes
+    printf '  systemctl --user'
+    for word in "$@"; do
+      case "$word" in *[!A-Za-z0-9_.@:/=-]*) printf " '%s'" "$word" ;; *) printf ' %s' "$word" ;; esac
+    done
+    echo
+  fi
+}
+
+# The links that enable the unit named $1, which systemd no longer sees once
+# the unit's file is gone.
+enabling_links() { find "$services" -mindepth 2 -maxdepth 2 -path "*.wants/$1" 2> /dev/null; }
+
+# The unit file $1, about to be deleted, stopped and disabled first, so that
+# no relay runs on under a deleted unit. Succeeds when it was enabled.
+retire_unit() {
+  local unit links
+  unit=$(basename "$1")
+  links=$(enabling_links "$unit")
+  if [ $manager = yes ]; then systemctl --user disable --now "$unit" > /dev/null 2>&1 || true
+  else systemctl_user stop "$unit"; fi
+  enabling_links "$unit" | xargs -r rm -f
+  [ -n "$links" ]
+}
+
+# Puts the new entry $1/$name$2, from standard input, in place of this
+# folder's earlier ones there. The loops read their entries from a
+# here-document, in this shell rather than a pipe's, so that what they find
+# outlives them.
 replace_entries() {
   mkdir -p "$1"
   cat > "$1/$name$2.new"
-  entries_of_this_folder "$1" "$2" | while IFS= read -r earlier; do
-    [ "$earlier" = "$1/$name$2" ] || rm -f "$earlier"
-  done
+  local enable=no
+  while IFS= read -r earlier; do
+    [ -n "$earlier" ] && [ "$earlier" != "$1/$name$2" ] || continue
+    if [ "$2" = .service ] && retire_unit "$earlier"; then enable=yes; fi
+    rm -f "$earlier"
+  done <<ENTRIES
+$(entries_of_this_folder "$1" "$2")
+ENTRIES
   mv "$1/$name$2.new" "$1/$name$2"
   echo "Written: $1/$name$2"
+  if [ "$2" = .service ]; then
+    systemctl_user daemon-reload
+    # The folder's earlier unit was enabled: its relay carries on under this one.
+    if [ $enable = yes ]; then
+      [ $manager = yes ] || { mkdir -p "$1/default.target.wants"; ln -sfn "../$name$2" "$1/default.target.wants/$name$2"; }
+      systemctl_user enable --now "$name$2"
+    fi
+  fi
 }
 
 remove_entries() {
-  entries_of_this_folder "$1" "$2" | while IFS= read -r entry; do
+  local removed=no
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    [ "$2" != .service ] || retire_unit "$entry" || true
     rm -f "$entry"
     echo "Removed: $entry"
-    case "$entry" in
-      *.service) echo "  a service still running stops with: systemctl --user stop $(basename "$entry"); systemctl --user daemon-reload" ;;
-    esac
+    removed=yes
+  done <<ENTRIES
+$(entries_of_this_folder "$1" "$2")
+ENTRIES
+  [ "$2" != .service ] || [ $removed = no ] || systemctl_user daemon-reload
+}
+
+# The locale of the session that writes the unit, so that its relay posts
+# the separators this owner's window would: only locale names, which need
+# no quoting in a unit.
+locale_environment() {
+  for variable in LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_MESSAGES LC_COLLATE LC_MONETARY; do
+    value=$(printenv "$variable" || true)
+    case "$value" in "" | *[!A-Za-z0-9_.@:-]*) continue ;; esac
+    echo "Environment=$variable=$value"
   done
 }
 
@@ -79,6 +147,7 @@ NotifyAccess=main
 # starts, which a folder may hold: the shell starts it from its folder.
 WorkingDirectory=$(unit_value "$folder")
 ExecStart=/bin/sh -c 'exec ./ventorel-service'
+$(locale_environment)
 WatchdogSec=60
 Restart=on-failure
 RestartSec=10

@@ -1,7 +1,5 @@
 #include "relay/reading_journal.h"
 
-#include "base/file.h"
-
 #include <algorithm>
 
 namespace ventorel {
@@ -29,14 +27,7 @@ QString DurationText(qint64 seconds)
 
 }  // namespace
 
-// systemd names the stream it reads in JOURNAL_STREAM, and programs started
-// from there may have inherited the variable with another standard error.
-ReadingJournal::ReadingJournal(std::FILE* out)
-    : out_(out),
-      toSystemdJournal_(qEnvironmentVariableIsSet("JOURNAL_STREAM") &&
-                        qgetenv("JOURNAL_STREAM").toStdString() == OpenFileIdentity(fileno(out)))
-{
-}
+ReadingJournal::ReadingJournal(std::FILE* out) : out_(out) {}
 
 void ReadingJournal::record(const ReadingStatus& status)
 {
@@ -45,16 +36,16 @@ void ReadingJournal::record(const ReadingStatus& status)
         return;  // no reading was lost: the next post starts the engine again
     if (status.fate == Fate::Received) {
         if (interruptedAt_.isValid())
-            write(Priority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                                        DurationText(interruptedAt_.secsTo(status.time)) + u" ("_qs +
-                                        MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
+            write(LinePriority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                                            DurationText(interruptedAt_.secsTo(status.time)) + u" ("_qs +
+                                            MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
         interruptedAt_ = {};
         missed_ = 0;
         missedAtStart_ = false;
         return;
     }
     if (!interruptedAt_.isValid()) {
-        write(Priority::Warning, u"relev\u00E9s interrompus : "_qs + status.detail);
+        write(LinePriority::Warning, u"relev\u00E9s interrompus : "_qs + status.detail);
         interruptedAt_ = status.time;
     }
     // The starting period tries every second for one reading.
@@ -64,13 +55,9 @@ void ReadingJournal::record(const ReadingStatus& status)
         missedAtStart_ = true;
 }
 
-void ReadingJournal::write(Priority priority, const QString& line)
+void ReadingJournal::write(LinePriority priority, const QString& line)
 {
-    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line;
-    if (toSystemdJournal_)
-        std::fprintf(out_, "<%d>", static_cast<int>(priority));
-    std::fprintf(out_, "%s\n", stamped.toUtf8().constData());
-    std::fflush(out_);
+    WriteLine(out_, priority, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line);
 }
 
 }  // namespace ventorel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "relay/reading_status.h"
+#include "relay/standard_error.h"
 
 #include <QDateTime>
 #include <cstdio>
@@ -23,11 +24,9 @@ public:
     void record(const ReadingStatus& status);
 
 private:
-    enum class Priority { Warning = 4, Notice = 5 };
-    void write(Priority priority, const QString& line);
+    void write(LinePriority priority, const QString& line);
 
     std::FILE* out_;
-    bool toSystemdJournal_;
     QDateTime interruptedAt_;  // the first reading lost; invalid while readings arrive
     int missed_ = 0;           // readings lost since, the starting period as one
     bool missedAtStart_ = false;

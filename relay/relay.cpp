@@ -19,10 +19,10 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-Relay::Relay(std::string programDirectory, QObject* parent)
+Relay::Relay(std::string stationFolder, QObject* parent)
     : QObject(parent),
-      programDirectory_(std::move(programDirectory)),
-      settings_(ReadStationSettings(programDirectory_)),
+      stationFolder_(std::move(stationFolder)),
+      settings_(ReadStationSettings(stationFolder_.path())),
       separators_(SeparatorsOf(QLocale::system())),
       uploadTimer_(new QTimer(this)),
       journal_(stderr)
@@ -42,7 +42,7 @@ QDateTime Relay::nextTick() const
 
 void Relay::readSettings()
 {
-    settings_ = ReadStationSettings(programDirectory_);
+    settings_ = ReadStationSettings(stationFolder_.path());
     emit settingsRead();
 }
 
@@ -62,8 +62,9 @@ bool Relay::attempt(Operation operation, const std::function<void()>& work)
 void Relay::tick()
 {
     const QDateTime time = QDateTime::currentDateTime();
-    if (!settings_.readError.empty())
-        readSettings();  // the file may have been mended since
+    // The file may have been mended since, or its folder moved.
+    if (!settings_.readError.empty() || SettingsPath(stationFolder_.path()) != settings_.settingsPath)
+        readSettings();
     PlannedRequest planned;
     const bool loaded = attempt(Operation::Tick, [&] {
         observations_.reload(settings_.historyPath, separators_);

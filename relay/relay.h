@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/held_folder.h"
 #include "relay/post_outcome.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
@@ -21,7 +22,8 @@ namespace ventorel {
 // What the relay does, apart from showing it. Its upload timer ("uploadTimer")
 // ticks about a second after it is made, and from the first tick that posts a
 // reading, every 20 minutes counted from then. A tick reloads the table from
-// the history file and asks for the newest reading to be posted; on request
+// the history file and asks for the newest reading to be posted, from
+// wherever the station's folder has been moved since; on request
 // it saves the table as CSV or asks the server to import it. Through its
 // signals it says how each reading fared and which operation failed (a save
 // or direct send that succeeds says nothing), and it writes the journal's
@@ -33,8 +35,8 @@ public:
     enum class Operation { Tick, Save, DirectSend };
     Q_ENUM(Operation)
 
-    // `programDirectory` ends with "/": "ventorel.ini" is read from there.
-    explicit Relay(std::string programDirectory, QObject* parent = nullptr);
+    // `stationFolder` ends with "/": "ventorel.ini" is read from there.
+    explicit Relay(std::string stationFolder, QObject* parent = nullptr);
 
     const StationSettings& settings() const { return settings_; }
     ObservationModel& observations() { return observations_; }
@@ -42,7 +44,8 @@ public:
     QDateTime nextTick() const;
 
     // Reloads the table and asks for the newest reading to be posted.
-    // Settings that could not be read are read again first.
+    // Settings that could not be read, or whose folder has moved, are read
+    // again first.
     void tick();
 
     // Makes the folder of `path` the current one, where the direct send
@@ -69,14 +72,14 @@ signals:
     void tickSucceeded();
     void failed(ventorel::Relay::Operation operation, const std::string& message);  // Windows-1252
     void readingStatusChanged(const ventorel::ReadingStatus& status);
-    void settingsRead();  // again, by a tick
+    void settingsRead();  // again, by a tick: mended, or from the folder's new place
 
 private:
     void readSettings();
     bool attempt(Operation operation, const std::function<void()>& work);
     void report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail);
 
-    const std::string programDirectory_;
+    HeldFolder stationFolder_;
     StationSettings settings_;
     RegionalSeparators separators_;
     ObservationModel observations_;

@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/file_error.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,8 +18,36 @@ namespace ventorel {
 namespace {
 
 // What the holder answers a later copy; older windows answered "ok" too.
+// A service follows its answer with a space and its name.
 constexpr char WindowAnswer[] = "ok";
 constexpr char ServiceAnswer[] = "service";
+
+// The unit systemd started this process for, from the leaf of its control
+// group: only when systemd started it (INVOCATION_ID), since a program run
+// from a terminal sits in the terminal's group.
+QString OwnUnit()
+{
+    if (!qEnvironmentVariableIsSet("INVOCATION_ID"))
+        return {};
+    QFile groups(QStringLiteral("/proc/self/cgroup"));
+    if (!groups.open(QIODevice::ReadOnly))
+        return {};
+    // cgroup v2's line "0::/…/app.slice/x.service" ends the file.
+    QString unit;
+    for (const QByteArray& line : groups.readAll().split('\n')) {
+        const QByteArray leaf = line.mid(line.lastIndexOf('/') + 1);
+        if (leaf.endsWith(".service"))
+            unit = QString::fromUtf8(leaf);
+    }
+    return unit;
+}
+
+QByteArray ServiceAnswerWithName()
+{
+    const QString unit = OwnUnit();
+    const QString name = unit.isEmpty() ? QStringLiteral("processus %1").arg(QCoreApplication::applicationPid()) : unit;
+    return QByteArray(ServiceAnswer) + ' ' + name.toUtf8();
+}
 
 // The same for every path that reaches the settings file, and for its folder
 // moved while the relay runs; a copied folder is another station. The
@@ -60,7 +89,7 @@ std::runtime_error LockError(const QString& path)
 
 RelayLock::RelayLock(const QString& settingsPath, Program program)
     : name_(NameFor(settingsPath)),
-      answer_(program == Program::Window ? WindowAnswer : ServiceAnswer),
+      answer_(program == Program::Window ? QByteArray(WindowAnswer) : ServiceAnswerWithName()),
       lock_(name_ + QStringLiteral(".lock"))
 {
     // Held for as long as the relay runs: only a holder that is gone leaves a stale lock.
@@ -107,14 +136,17 @@ RelayLock::Holder RelayLock::askHolder(int patienceMs) const
         QThread::msleep(50);
     }
     if (socket.state() != QLocalSocket::ConnectedState)
-        return Holder::Silent;
+        return {};
     QByteArray answer;
     // Until the holder hangs up: the answer is whole then.
     while (socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) || socket.bytesAvailable() > 0)
         answer += socket.readAll();
     if (answer == WindowAnswer)
-        return Holder::Window;
-    return answer == ServiceAnswer ? Holder::Service : Holder::Silent;
+        return {Holder::Kind::Window, {}};
+    const qsizetype space = answer.indexOf(' ');
+    if (answer.left(space) != ServiceAnswer)
+        return {};
+    return {Holder::Kind::Service, space < 0 ? QString() : QString::fromUtf8(answer.mid(space + 1))};
 }
 
 }  // namespace ventorel

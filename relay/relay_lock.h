@@ -18,10 +18,16 @@ class RelayLock : public QObject {
     Q_OBJECT
 public:
     enum class Program { Window, Service };
-    enum class Holder {
-        Window,   // the window program relays, and came to the front
-        Service,  // the program with no window relays
-        Silent    // a copy holds the lock but did not answer in time
+    struct Holder {
+        enum class Kind {
+            Window,   // the window program relays, and came to the front
+            Service,  // the program with no window relays
+            Silent    // a copy holds the lock but did not answer in time
+        };
+        Kind kind = Kind::Silent;
+        // The service's systemd unit, or its process: "ventorel-service@….service",
+        // "processus 1234". Empty for a window, or from an earlier version.
+        QString name;
     };
 
     RelayLock(const QString& settingsPath, Program program);

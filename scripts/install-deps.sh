@@ -2,11 +2,17 @@
 # Installs the Debian 12 packages that Ventorel needs, only those missing.
 #   install-deps.sh            to build and run both programs (and the demo)
 #   install-deps.sh --service  to build and run the relay with no window alone,
-#                              for a board with no screen: no browser engine,
-#                              no X, no Wayland
+#                              for a board with no screen: no browser engine
+#                              (Debian's qt6-base-dev still brings Qt's Gui and
+#                              X development packages, which it never links)
+#   install-deps.sh --packages [ARCH...]
+#                              to build the service's Debian package for each
+#                              architecture (amd64, arm64, armhf), cross-built
+#                              on x86-64 with Debian's multiarch packages
 #   install-deps.sh --tests    also the test frameworks, clang and clang-format,
-#                              and on x86-64 what cross-builds and runs the
-#                              programs for 64-bit ARM (Debian's arm64 packages)
+#                              lintian, and on x86-64 what cross-builds and runs
+#                              the programs for 64-bit ARM and the service for
+#                              32-bit ARM under qemu-user, and packages them
 # Works as root or as a user with sudo.
 set -euo pipefail
 
@@ -18,17 +24,37 @@ packages=(
 )
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+native=$(dpkg --print-architecture)
+
+# What builds the service for another architecture: its cross compiler and its libraries.
+add_cross_service_packages() {
+  case "$1" in
+    arm64) packages+=(g++-aarch64-linux-gnu) ;;
+    armhf) packages+=(g++-arm-linux-gnueabihf) ;;
+    *) echo "no cross-build for $1" >&2; exit 2 ;;
+  esac
+  packages+=(qt6-base-dev:"$1" libsystemd-dev:"$1")
+  dpkg --print-foreign-architectures | grep -qx "$1" || "${as_root[@]}" dpkg --add-architecture "$1"
+}
 
 case "${1:-}" in
   --service)
     packages=("${service_packages[@]}") ;;
+  --packages)
+    shift
+    packages=("${service_packages[@]}" dpkg-dev binutils)
+    for arch in "$@"; do
+      if [ "$arch" != "$native" ]; then add_cross_service_packages "$arch"; fi
+    done ;;
   --tests)
     packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 xdotool x11-utils
-               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston)
-    if [ "$(dpkg --print-architecture)" = amd64 ]; then
-      packages+=(g++-aarch64-linux-gnu qemu-user
-                 qt6-base-dev:arm64 qt6-webengine-dev:arm64 libxcb1-dev:arm64 libsystemd-dev:arm64 libgtest-dev:arm64)
-      dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" dpkg --add-architecture arm64
+               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian)
+    if [ "$native" = amd64 ]; then
+      for arch in arm64 armhf; do
+        add_cross_service_packages $arch
+        packages+=(libgtest-dev:$arch)
+      done
+      packages+=(qemu-user qt6-webengine-dev:arm64 libxcb1-dev:arm64)
     fi ;;
 esac
 

@@ -6,7 +6,8 @@
 # and each fuzzer for a bounded time (VENTOREL_FUZZ_SECONDS, 15 by default).
 # The whole program is also built with clang, and on x86-64 cross-built for
 # 64-bit ARM, whose core tests and both programs' first reading run there
-# under qemu-user.
+# under qemu-user, and the service and core for 32-bit ARM, whose core tests
+# run there too. Last, the service's Debian packages are built and checked.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -70,5 +71,20 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
   (cd "$arm" && QTWEBENGINE_CHROMIUM_FLAGS=--single-process with_display "${arm_ctest[@]}" \
     -R '^UploadEndToEndTest\.(FirstReadingIsPostedAboutASecondAfterStart|DirectSendWritesTheDataRowsThenPostsTheAccessWord)$')
   # The service's, which has no engine to keep in one process.
-  (cd "$arm" && "${arm_ctest[@]}" -R '^ServiceProgramTest\.PostsTheReadingAndTellsSystemdUntilItIsStopped$')
+  (cd "$arm" && "${arm_ctest[@]}" -R '^Installed/FirstReadingTest\.PostsTheReadingAndTellsSystemdUntilItIsStopped/InItsFolder$')
+
+  # 32-bit ARM (armhf), where Debian has no browser engine: the service and
+  # the core, whose tests run under qemu-user.
+  armhf="$repo/build-armhf"
+  cmake -S "$repo" -B "$armhf" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/arm-linux-gnueabihf.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
+  cmake --build "$armhf" -j"$(nproc)" --target ventorel-service ventorel_core_tests ventorel_service_tests
+  (cd "$armhf" && "${arm_ctest[@]}" -j2 -L core)
 fi
+
+# The service's packages, from the builds above, each checked with lintian
+# and its program posting the first reading on its architecture.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then package_architectures=(amd64 arm64 armhf)
+else package_architectures=("$(dpkg --print-architecture)"); fi
+"$repo/scripts/package.sh" "${package_architectures[@]}"
+bash "$repo/tests/package_test.sh" "$repo" "${package_architectures[@]}"

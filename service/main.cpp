@@ -1,9 +1,14 @@
 // The relay for a board with no screen, run by systemd: the window
 // program's relay, posting with Qt Network, its status told to systemd.
+//   ventorel-service [FOLDER]
+// relays for the station whose ventorel.ini is in FOLDER, by default the
+// program's own folder.
 #include "base/stop_signals.h"
+#include "base/windows1252.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
+#include "relay/standard_error.h"
 #include "relay/upload_schedule.h"
 #include "service/network_poster.h"
 #include "service/relay_turn.h"
@@ -12,10 +17,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -25,7 +34,52 @@ using namespace std::chrono_literals;
 // How often a service that waits for the window to close tries its folder again.
 constexpr auto FolderRetry = 1s;
 
-void Say(const QString& line) { std::fprintf(stderr, "ventorel-service : %s\n", line.toUtf8().constData()); }
+constexpr char Usage[] = "usage : ventorel-service [DOSSIER]\n";
+
+void Say(ventorel::LinePriority priority, const QString& line)
+{
+    ventorel::WriteLine(stderr, priority, QStringLiteral("ventorel-service : ") + line);
+}
+
+// What an owner reads in the journal to know what is sent, and from where.
+QString StartLine(const std::string& folder, const ventorel::StationSettings& settings)
+{
+    const ventorel::RegionalSeparators separators = ventorel::SeparatorsOf(QLocale::system());
+    const QString address =
+        settings.serverAddress.empty() ? QStringLiteral("aucun") : ventorel::FromWindows1252(settings.serverAddress);
+    return QStringLiteral("dossier %1, serveur %2, d\u00E9cimale \u00AB %3 \u00BB, dates \u00AB %4 \u00BB.")
+        .arg(QFile::decodeName(folder.c_str()), address, ventorel::FromWindows1252(std::string(1, separators.decimal)),
+             ventorel::FromWindows1252(std::string(1, separators.date)));
+}
+
+QString WaitingLine(const ventorel::RelayLock::Holder& holder)
+{
+    using Kind = ventorel::RelayLock::Holder::Kind;
+    const QString name = holder.name.isEmpty() ? QString() : u" ("_qs + holder.name + u')';
+    switch (holder.kind) {
+    case Kind::Window:
+        return QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 dans la fen\u00EAtre de ventorel ; "
+                              "ce service relaiera d\u00E8s qu'elle sera ferm\u00E9e.");
+    case Kind::Service:
+        return QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 dans un autre ventorel-service%1 ; "
+                              "ce service relaiera d\u00E8s qu'il sera arr\u00EAt\u00E9.")
+            .arg(name);
+    case Kind::Silent: break;
+    }
+    return QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 dans une autre copie, qui ne r\u00E9pond "
+                          "pas ; ce service relaiera d\u00E8s qu'elle sera arr\u00EAt\u00E9e.");
+}
+
+// The folder named on the command line, or the program's own; ends with "/".
+// Nothing when the command line is not understood.
+std::optional<std::string> StationFolder(int argc, char** argv)
+{
+    if (argc <= 1)
+        return ventorel::ProgramDirectory();
+    if (argc > 2 || argv[1][0] == '-')
+        return std::nullopt;
+    return QFile::encodeName(QDir(QFile::decodeName(argv[1])).absolutePath() + u'/').toStdString();
+}
 
 void Connect(ventorel::Relay& relay, ventorel::NetworkPoster& poster, ventorel::SystemdNotifier& systemd)
 {
@@ -42,11 +96,26 @@ void Connect(ventorel::Relay& relay, ventorel::NetworkPoster& poster, ventorel::
 int main(int argc, char** argv)
 {
     const int stopSignals = ventorel::StopSignalsDescriptor();
-    // The program reads no command line: only its own name reaches Qt.
+    // Qt reads none of the command line: only the program's own name reaches it.
     int ownName = argc > 0 ? 1 : 0;
     QCoreApplication application(ownName, argv);
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    const std::optional<std::string> folder = StationFolder(argc, argv);
+    if (!folder) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    const QString folderName = QFile::decodeName(folder->c_str());
+    if (!QFileInfo(folderName).isDir()) {
+        Say(ventorel::LinePriority::Error, QStringLiteral("le dossier %1 est introuvable.").arg(folderName));
+        return 1;
+    }
     if (stopSignals < 0) {
-        Say(QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
+        Say(ventorel::LinePriority::Error,
+            QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
         return 1;
     }
     ventorel::SystemdNotifier systemd;
@@ -57,26 +126,24 @@ int main(int argc, char** argv)
         QCoreApplication::quit();
     });
 
-    const std::string programDirectory = ventorel::ProgramDirectory();
-    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(programDirectory).c_str()),
-                             ventorel::RelayLock::Program::Service);
+    ventorel::RelayLock lock(folderName + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
     ventorel::RelayTurn turn(lock, FolderRetry);
     ventorel::NetworkPoster poster(ventorel::AnswerPatience);
     std::optional<ventorel::Relay> relay;
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
-        relay.emplace(programDirectory);
+        relay.emplace(*folder);
+        Say(ventorel::LinePriority::Info, StartLine(*folder, relay->settings()));
         Connect(*relay, poster, systemd);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
     });
-    QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application, [&] {
-        const QString waiting = QStringLiteral(
-            "Le relais de ce dossier tourne d\u00E9j\u00E0 dans une autre copie (la fen\u00EAtre de ventorel) ; "
-            "ce service relaiera d\u00E8s qu'elle sera ferm\u00E9e.");
-        Say(waiting);
-        systemd.status(waiting);
-    });
+    QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application,
+                     [&](const ventorel::RelayLock::Holder& holder) {
+                         const QString waiting = WaitingLine(holder);
+                         Say(ventorel::LinePriority::Notice, waiting);
+                         systemd.status(waiting);
+                     });
     QObject::connect(&turn, &ventorel::RelayTurn::failed, &application, [](const QString& why) {
-        Say(why);
+        Say(ventorel::LinePriority::Error, why);
         QCoreApplication::exit(1);
     });
     if (!turn.take())

@@ -4,6 +4,13 @@
 
 namespace ventorel {
 
+namespace {
+
+// How long the copy that relays has to say which program it is.
+constexpr int HolderPatienceMs = 2000;
+
+}  // namespace
+
 RelayTurn::RelayTurn(RelayLock& lock, std::chrono::milliseconds retry) : lock_(lock)
 {
     retry_.setInterval(retry);
@@ -15,7 +22,7 @@ bool RelayTurn::take()
     if (!tryNow())
         return false;
     if (retry_.isActive())
-        emit waiting();
+        emit waiting(lock_.askHolder(HolderPatienceMs));
     return true;
 }
 

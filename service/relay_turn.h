@@ -9,8 +9,8 @@
 namespace ventorel {
 
 // The service's turn to relay for its folder: at once when no other copy
-// relays there; otherwise once that copy (the window program) has ended,
-// trying again every `retry`.
+// relays there; otherwise once that copy (the window program, or another
+// service) has ended, trying again every `retry`.
 class RelayTurn : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
 
 signals:
     void taken();
-    void waiting();  // once, when another copy relays
+    void waiting(const ventorel::RelayLock::Holder& holder);  // once, when another copy relays
     void failed(const QString& why);
 
 private:

@@ -156,8 +156,9 @@ char* WriteHumidity(char* out, std::uint16_t humidity) { return WriteWhole(out, 
 ExtendedFloat PressureOffset()
 {
     // 21.2 × 2^59 rounded to the nearest whole number: 106 × 2^59 / 5 leaves 3.
-    constexpr unsigned __int128 Scaled = (static_cast<unsigned __int128>(106) << 59) / 5 + 1;
-    return ExtendedFloat::FromParts(false, static_cast<std::uint64_t>(Scaled), -59);
+    constexpr std::uint64_t Scaled = 12'220'967'948'832'577'946U;
+    static_assert(Uint128(Scaled) * 5 == (Uint128(106) << 59) + 2);
+    return ExtendedFloat::FromParts(false, Scaled, -59);
 }
 
 // The figures of the columns, in tenths; nothing for a damaged figure.

@@ -1,20 +1,11 @@
 #include "station/extended_float.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
 namespace ventorel {
 
 namespace {
-
-using Uint128 = unsigned __int128;
-
-int HighestBit(Uint128 value)
-{
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 Uint128 LowBits(Uint128 value, int count) { return count >= 128 ? value : value & ((Uint128(1) << count) - 1); }
 
@@ -40,10 +31,10 @@ ExtendedFloat ExtendedFloat::Rounded(bool negative, Uint128 magnitude, int expon
     result.negative_ = negative;
     if (magnitude == 0)
         return result;
-    const int top = HighestBit(magnitude);
+    const int top = magnitude.highestBit();
     if (top <= 63) {
         // Exact: callers that carry a sticky remainder keep guard bits above it.
-        result.significand_ = static_cast<std::uint64_t>(magnitude << (63 - top));
+        result.significand_ = (magnitude << (63 - top)).low();
         result.exponent_ = exponent - (63 - top);
         return result;
     }
@@ -51,14 +42,14 @@ ExtendedFloat ExtendedFloat::Rounded(bool negative, Uint128 magnitude, int expon
     Uint128 kept = magnitude >> dropped;
     const Uint128 rest = LowBits(magnitude, dropped);
     const Uint128 half = Uint128(1) << (dropped - 1);
-    if (rest > half || (rest == half && (sticky || (kept & 1) != 0)))
-        ++kept;
+    if (rest > half || (rest == half && (sticky || (kept.low() & 1) != 0)))
+        kept = kept + 1;
     exponent += dropped;
-    if (kept >> 64 != 0) {  // rounded up to the next power of two
-        kept >>= 1;
+    if ((kept >> 64) != 0) {  // rounded up to the next power of two
+        kept = kept >> 1;
         ++exponent;
     }
-    result.significand_ = static_cast<std::uint64_t>(kept);
+    result.significand_ = kept.low();
     result.exponent_ = exponent;
     return result;
 }
@@ -127,7 +118,7 @@ ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b)
     if (large.negative_ == small.negative_)
         return ExtendedFloat::Rounded(large.negative_, x + y, exponent, sticky);
     // What was shifted out makes the smaller one a little larger than y.
-    const Uint128 difference = x - y - (sticky ? 1 : 0);
+    const Uint128 difference = x - y - Uint128(sticky ? 1 : 0);
     if (difference == 0 && !sticky)
         return ExtendedFloat();
     return ExtendedFloat::Rounded(large.negative_, difference, exponent, sticky);
@@ -166,7 +157,7 @@ std::optional<ExtendedFloat::WholeAndRest> ExtendedFloat::split() const
                       : rest < half  ? Rest::BelowHalf
                       : rest == half ? Rest::Half
                                      : Rest::AboveHalf;
-    return WholeAndRest{static_cast<std::uint64_t>(whole), kind};
+    return WholeAndRest{whole.low(), kind};
 }
 
 std::optional<std::int64_t> ExtendedFloat::roundedHalfToEven(std::int64_t limit) const
@@ -203,7 +194,7 @@ std::optional<std::uint64_t> ExtendedFloat::wholeHundredths(std::uint64_t limit)
     const Uint128 whole = fractionBits >= 128 ? 0 : hundreds >> fractionBits;
     if (whole >= Uint128(limit) * 100)
         return std::nullopt;
-    return static_cast<std::uint64_t>(whole);
+    return whole.low();
 }
 
 }  // namespace ventorel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "station/uint128.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -40,7 +42,7 @@ private:
 
     // The value magnitude × 2^exponent, plus a nonzero amount below its last
     // bit when `sticky`, rounded to 64 bits.
-    static ExtendedFloat Rounded(bool negative, unsigned __int128 magnitude, int exponent, bool sticky);
+    static ExtendedFloat Rounded(bool negative, Uint128 magnitude, int exponent, bool sticky);
     static ExtendedFloat Special(Kind kind, bool negative);
     // An IEEE 754 binary number's bits.
     template <int FractionBits, int ExponentBits, typename Bits>

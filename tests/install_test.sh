@@ -3,7 +3,9 @@
 # the folder in the desktop's menu and autostart folders and in a systemd user
 # service, before and after moving it, beside a second station's folder, and
 # takes it out again; once with the XDG folders at their defaults, once set
-# elsewhere. Entries of the earlier single name are taken over.
+# elsewhere. Entries of the earlier single name are taken over. The unit
+# carries the locale it was written with; a unit replaced after a move, or
+# removed, is disabled (and stopped) first, its successor enabled.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -78,10 +80,14 @@ exec_start='Exec=/bin/sh -c "exec \\"\\$0/ventorel\\"" '
 
 entries_test() {
   "$folder/install-desktop-entry.sh" --autostart > /dev/null
-  "$folder/install-desktop-entry.sh" --service > "$scratch/said"
+  # The unit carries the locale of the session that writes it: names only.
+  env -u LC_ALL -u LANGUAGE -u LC_TIME LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 LC_COLLATE='x"y' \
+    "$folder/install-desktop-entry.sh" --service > "$scratch/said"
   grep -qxF "  systemctl --user enable --now $(basename "$(entry_in "$services" "$folder")")" "$scratch/said" ||
     fail "--service did not say how to enable its unit"
   check_entries_for "$folder"
+  [ "$(grep '^Environment=' "$service")" = "$(printf 'Environment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
+    fail "$service: the locale is $(grep '^Environment=' "$service")"
   if [ -n "${DISPLAY:-}" ]; then
     [ "$(launched_from "$folder")" = "$folder" ] || fail "gtk-launch did not start the folder's program"
   fi
@@ -90,12 +96,27 @@ entries_test() {
   local expected="$exec_start\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\s\""
   grep -qxF "$expected" "$menu" || fail "$(grep ^Exec "$menu"), not $expected"
 
+  # Enabled as systemctl --user enable leaves it.
+  local earlier_unit wants="$services/default.target.wants"
+  earlier_unit=$(basename "$service")
+  mkdir -p "$wants"
+  ln -s "$service" "$wants/$earlier_unit"
+
   local moved="$scratch/ailleurs/ventorel"
   mkdir -p "$scratch/ailleurs"
   mv "$folder" "$moved"
-  "$moved/install-desktop-entry.sh" > /dev/null  # no option: every entry that exists follows
+  "$moved/install-desktop-entry.sh" > "$scratch/said"  # no option: every entry that exists follows
   check_entries_for "$moved"
   grep -qxF "$exec_start\"$moved\"" "$menu" || fail "$(grep ^Exec "$menu") after the move"
+  # The earlier unit stopped and disabled before it is deleted; the new one enabled in its place.
+  [ ! -L "$wants/$earlier_unit" ] || fail "a link to the deleted $earlier_unit is left"
+  [ "$(readlink -f "$wants/$(basename "$service")")" = "$(readlink -f "$service")" ] ||
+    fail "the moved folder's unit is not enabled as the earlier one was"
+  if [ "$user_manager" = no ]; then
+    grep -qxF "  systemctl --user stop $earlier_unit" "$scratch/said" || fail "not said how to stop $earlier_unit"
+    grep -qxF "  systemctl --user enable --now $(basename "$service")" "$scratch/said" ||
+      fail "not said how to start $(basename "$service")"
+  fi
 
   # A second station beside it: entries of its own, and --remove of one keeps the other's.
   local second="$scratch/ailleurs/station 2"
@@ -104,11 +125,15 @@ entries_test() {
   "$second/install-desktop-entry.sh" --autostart > /dev/null
   check_entries_for "$second"
   check_entries_for "$moved"
-  "$moved/install-desktop-entry.sh" --remove > /dev/null
+  "$moved/install-desktop-entry.sh" --remove > "$scratch/said"
   [ ! -e "$menu" ] && [ ! -e "$autostart" ] && [ ! -e "$service" ] || fail "--remove left an entry"
+  [ -z "$(find "$services" -xtype l)" ] || fail "--remove left a link to its unit: $(find "$services" -xtype l)"
+  [ "$user_manager" = yes ] || grep -qxF "  systemctl --user stop $(basename "$service")" "$scratch/said" ||
+    fail "--remove did not say how to stop $(basename "$service")"
   check_entries_for "$second"
   "$second/install-desktop-entry.sh" --remove > /dev/null
   rm -rf "$second"
+  rmdir "$wants"
   [ -z "$(find "$menus" "$autostarts" "$services" -type f)" ] || fail "entries left: $(find "$menus" "$autostarts" "$services" -type f)"
 
   # Entries of the earlier single name, for this folder, are taken over.
@@ -123,6 +148,8 @@ entries_test() {
   mv "$moved" "$folder"
 }
 
+# Where a user manager answers, the installer asks it; elsewhere it says what to run.
+if systemctl --user show-environment > /dev/null 2>&1; then user_manager=yes; else user_manager=no; fi
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 menus="$HOME/.local/share/applications"
 autostarts="$HOME/.config/autostart"

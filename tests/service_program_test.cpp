@@ -13,6 +13,8 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,8 +71,26 @@ protected:
     test::NotifySocket systemd;
 };
 
-TEST_F(ServiceProgramTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
+// The program as built, copied into its folder; and as its package installs
+// it, told its folder (the test command unpacks each package and names its
+// program in VENTOREL_PACKAGED_SERVICE).
+class FirstReadingTest : public testing::TestWithParam<bool> {
+protected:
+    static std::string PackagedProgram()
+    {
+        const char* program = std::getenv("VENTOREL_PACKAGED_SERVICE");
+        return program != nullptr ? program : "";
+    }
+};
+
+TEST_P(FirstReadingTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
 {
+    const bool packaged = GetParam();
+    if (packaged && PackagedProgram().empty())
+        GTEST_SKIP() << "no unpacked package named in VENTOREL_PACKAGED_SERVICE";
+    test::DemoServer server;
+    test::ServiceUnderTest service(SettingsFor(server.address()), packaged ? PackagedProgram() : std::string());
+    test::NotifySocket systemd;
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
     service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
     const std::vector<std::string> started = systemd.receiveUntil("STATUS=Relev", Patience);
@@ -87,6 +107,24 @@ TEST_F(ServiceProgramTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
     service.signal(SIGTERM);
     EXPECT_TRUE(Holds(systemd.receiveUntil("STOPPING=1", Patience), "STOPPING=1"));
     EXPECT_EQ(service.exitCode(Patience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, FirstReadingTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& installed) {
+                             return installed.param ? "FromItsPackage" : "InItsFolder";
+                         });
+
+TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
+{
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    ASSERT_TRUE(WaitForText(service, "Fichier introuvable"));
+    const std::string moved = service.folder().path() + "-moved";
+    std::filesystem::rename(service.folder().path(), moved);
+    WriteHistoryFile(moved + "/history.dat", {test::ExampleRecord()});
+    const bool posted = server.waitForRequests(1, static_cast<int>(std::chrono::milliseconds(Patience).count()));
+    std::filesystem::rename(moved, service.folder().path());
+    ASSERT_TRUE(posted) << service.standardError();
+    EXPECT_EQ(server.requests().front().body, test::ExampleBody);
 }
 
 TEST_F(ServiceProgramTest, PingsTheWatchdogFromItsEventLoop)
@@ -110,8 +148,38 @@ TEST_F(ServiceProgramTest, TheJournalReadsTheStopAsAWarningAndTheReturnAsANotice
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
     ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s r\xC3\xA9tablis"));
     const std::string lines = service.standardError();
+    EXPECT_EQ(LineWith(lines, "ventorel-service : "), "<6>ventorel-service : dossier " + service.folder().path() +
+                                                          "/, serveur " + server.address() +
+                                                          ", d\xC3\xA9"
+                                                          "cimale \xC2\xAB , \xC2\xBB, dates \xC2\xAB / \xC2\xBB.")
+        << "the start line, with the separators a French user posts";
     EXPECT_TRUE(LineWith(lines, "interrompus").starts_with("<4>")) << lines;
     EXPECT_TRUE(LineWith(lines, "r\xC3\xA9tablis").starts_with("<5>")) << lines;
+}
+
+TEST_F(ServiceProgramTest, AStartItCannotMakeEndsAtOnceSayingWhyAsAnError)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {{"/nulle-part"}, 1, "<3>ventorel-service : le dossier /nulle-part/ est introuvable.\n"},
+        {{"un", "deux"}, 2, "usage : ventorel-service [DOSSIER]\n"},
+    };
+    for (const auto& [arguments, exitCode, line] : cases) {
+        test::ServiceUnderTest refused(SettingsFor(server.address()));
+        const std::string journal = refused.folder().file("stderr");
+        test::WriteFileBytes(journal, "");
+        struct stat identity {};
+        ASSERT_EQ(::stat(journal.c_str(), &identity), 0);
+        refused.start(
+            With({{"JOURNAL_STREAM", std::to_string(identity.st_dev) + ':' + std::to_string(identity.st_ino)}}), {},
+            arguments);
+        EXPECT_EQ(refused.exitCode(Patience), exitCode) << arguments.front();
+        EXPECT_EQ(refused.standardError(), line);
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ServiceProgramTest, ACertificateSettingItCannotReadTrustsNothingAndIsSaid)
@@ -137,9 +205,13 @@ TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItC
                                               RelayLock::Program::Window);
     ASSERT_TRUE(window->tryHold());
     service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
-    const std::vector<std::string> waiting = systemd.receiveUntil("READY=1", Patience);
-    EXPECT_TRUE(Holds(waiting, "READY=1"));
-    EXPECT_TRUE(WaitForText(service, "ce service relaiera d\xC3\xA8s qu'elle sera ferm\xC3\xA9"));
+    // The window answers from its event loop, which waiting for the text runs.
+    EXPECT_TRUE(WaitForText(service, "ventorel-service : Le relais de ce dossier tourne d\xC3\xA9j\xC3\xA0 dans la "
+                                     "fen\xC3\xAAtre de ventorel ; ce service relaiera d\xC3\xA8s qu'elle sera "
+                                     "ferm\xC3\xA9"
+                                     "e.\n"))
+        << service.standardError();
+    EXPECT_TRUE(Holds(systemd.receiveUntil("READY=1", Patience), "READY=1"));
 
     window.reset();  // the window closes
     EXPECT_TRUE(server.waitForRequests(1, static_cast<int>(std::chrono::milliseconds(Patience).count())));
@@ -148,7 +220,27 @@ TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItC
     // And a window started now hears that the service relays.
     RelayLock later(QString::fromStdString(service.folder().file("ventorel.ini")), RelayLock::Program::Window);
     EXPECT_FALSE(later.tryHold());
-    EXPECT_EQ(later.askHolder(10000), RelayLock::Holder::Service);
+    EXPECT_EQ(later.askHolder(10000).kind, RelayLock::Holder::Kind::Service);
+}
+
+TEST_F(ServiceProgramTest, ASecondServiceOfTheFolderWaitsNamingTheFirst)
+{
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    ASSERT_TRUE(server.waitForRequests(1, static_cast<int>(std::chrono::milliseconds(Patience).count())));
+
+    test::ServiceUnderTest second(SettingsFor(server.address()));
+    test::NotifySocket secondSystemd;
+    second.start(With({{"NOTIFY_SOCKET", secondSystemd.path()}}), {}, {service.folder().path()});
+    const std::string waiting = "Le relais de ce dossier tourne d\xC3\xA9j\xC3\xA0 dans un autre ventorel-service "
+                                "(processus " +
+                                std::to_string(service.process()) +
+                                ") ; ce service relaiera d\xC3\xA8s qu'il sera arr\xC3\xAAt\xC3\xA9.";
+    const std::vector<std::string> said = secondSystemd.receiveUntil("STATUS=", Patience);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "STATUS=" + waiting);
+    EXPECT_TRUE(WaitForText(second, "ventorel-service : " + waiting + "\n")) << second.standardError();
+    EXPECT_EQ(server.requests().size(), 1U) << "the second posted too";
 }
 
 // The service in a private mount namespace, where files seen by it alone can be replaced.

@@ -46,9 +46,13 @@ std::vector<std::string> NotifySocket::receiveUntil(const std::string& prefix, s
     return messages;
 }
 
-ServiceUnderTest::ServiceUnderTest(const std::string& settings)
+ServiceUnderTest::ServiceUnderTest(const std::string& settings, std::string installedProgram)
+    : program_(std::move(installedProgram)), installed_(!program_.empty())
 {
-    std::filesystem::copy_file(VENTOREL_SERVICE_PROGRAM, program());
+    if (!installed_) {
+        program_ = folder_.file("ventorel-service");
+        std::filesystem::copy_file(VENTOREL_SERVICE_PROGRAM, program_);
+    }
     WriteFileBytes(folder_.file("ventorel.ini"), settings);
 }
 
@@ -61,13 +65,16 @@ ServiceUnderTest::~ServiceUnderTest()
 }
 
 void ServiceUnderTest::start(const std::map<std::string, std::string>& changes,
-                             const std::vector<std::string>& launcher)
+                             const std::vector<std::string>& launcher, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> arguments = launcher;
+    std::vector<std::string> command = launcher;
     if (const std::string emulator = VENTOREL_SERVICE_EMULATOR; !emulator.empty())
-        arguments.push_back(emulator);
-    arguments.push_back(program());
-    process_ = Spawn(arguments, folder_.file("stderr"), changes);
+        command.push_back(emulator);
+    command.push_back(program_);
+    if (installed_)
+        command.push_back(folder_.path());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    process_ = Spawn(command, folder_.file("stderr"), changes);
 }
 
 void ServiceUnderTest::signal(int number) const { ::kill(process_, number); }

@@ -32,21 +32,24 @@ private:
 
 // The program with no window as a user installs it: a copy of the built
 // executable in a folder of its own, beside a history file and a
-// ventorel.ini, started as systemd starts it, its standard error kept.
+// ventorel.ini, started as systemd starts it, its standard error kept. Or
+// as a package installs it: `installedProgram`, told the folder.
 class ServiceUnderTest {
 public:
     // `settings` is ventorel.ini's text; the history file is left to the test.
-    explicit ServiceUnderTest(const std::string& settings);
+    explicit ServiceUnderTest(const std::string& settings, std::string installedProgram = {});
     ~ServiceUnderTest();
     ServiceUnderTest(const ServiceUnderTest&) = delete;
     ServiceUnderTest& operator=(const ServiceUnderTest&) = delete;
 
     const TempFolder& folder() const { return folder_; }
-    std::string program() const { return folder_.file("ventorel-service"); }
+    pid_t process() const { return process_; }
 
     // `launcher` comes before the program (a namespace to run it in);
-    // `changes` to the environment as Spawn takes them.
-    void start(const std::map<std::string, std::string>& changes = {}, const std::vector<std::string>& launcher = {});
+    // `changes` to the environment as Spawn takes them; `arguments` after it
+    // (an installed program is told its folder first).
+    void start(const std::map<std::string, std::string>& changes = {}, const std::vector<std::string>& launcher = {},
+               const std::vector<std::string>& arguments = {});
     void signal(int number) const;
     // Its exit code once it has ended by itself, within `patience`; nothing
     // when it is still running then, or was ended by a signal.
@@ -55,6 +58,8 @@ public:
 
 private:
     TempFolder folder_;
+    std::string program_;
+    bool installed_;
     pid_t process_ = -1;
 };
 

@@ -1,0 +1,21 @@
+#include "relay/standard_error.h"
+
+#include "base/file.h"
+
+namespace ventorel {
+
+bool IsSystemdJournal(std::FILE* out)
+{
+    return qEnvironmentVariableIsSet("JOURNAL_STREAM") &&
+           qgetenv("JOURNAL_STREAM").toStdString() == OpenFileIdentity(fileno(out));
+}
+
+void WriteLine(std::FILE* out, LinePriority priority, const QString& line)
+{
+    if (IsSystemdJournal(out))
+        std::fprintf(out, "<%d>", static_cast<int>(priority));
+    std::fprintf(out, "%s\n", line.toUtf8().constData());
+    std::fflush(out);
+}
+
+}  // namespace ventorel
