@@ -39,6 +39,24 @@ template_verifies() {
   SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no "$units/$instance"
 }
 
+# The package's enabling command where no user manager answers (as here):
+# the instance's drop-in carries this session's locale names, the commands
+# are said for a session, and --disable takes the drop-in away.
+enables_with_its_locale() {
+  local root=$1 station="$scratch/station météo-1" home="$scratch/home"
+  mkdir -p "$station" "$home"
+  local unit dropin
+  unit="ventorel-service@$(systemd-escape --path "$station").service"
+  dropin="$home/.config/systemd/user/$unit.d/locale.conf"
+  env -u LC_ALL -u LANGUAGE -u LC_TIME -u XDG_CONFIG_HOME HOME="$home" LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 \
+    LC_COLLATE='x"y' sh "$root/usr/bin/ventorel-service-enable" "$station" > "$scratch/said"
+  [ "$(cat "$dropin")" = "$(printf '[Service]\nEnvironment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
+    { echo "the drop-in: $(cat "$dropin")"; return 1; }
+  grep -qxF "  systemctl --user enable --now '$unit'" "$scratch/said" || { cat "$scratch/said"; return 1; }
+  HOME="$home" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said"
+  grep -qxF "  systemctl --user disable --now '$unit'" "$scratch/said" && [ ! -e "$dropin" ]
+}
+
 posts_first_reading() {
   local arch=$1 root=$2 tests emulator=()
   if [ "$arch" = "$native" ]; then tests="$repo/build/tests"; else tests="$repo/build-$arch/tests"; fi
@@ -60,7 +78,12 @@ for arch in "$@"; do
   root="$scratch/$arch"
   dpkg-deb -x "$deb" "$root"
   check "lintian on $arch" lintian_clean "$deb"
-  [ "$arch" != "$native" ] || check "the template unit as an instance" template_verifies "$root"
+  if [ "$arch" = "$native" ]; then
+    check "the template unit as an instance" template_verifies "$root"
+    if ! systemctl --user show-environment > /dev/null 2>&1; then
+      check "ventorel-service-enable with the session's locale" enables_with_its_locale "$root"
+    fi
+  fi
   check "the $arch package's program posts the first reading" posts_first_reading "$arch" "$root"
 done
 echo "packages: $passed passed, $failed failed"
