@@ -42,7 +42,7 @@ build_program() {
 dependencies() {
   local arch=$1 work=$2
   printf 'Source: ventorel\n\nPackage: ventorel-service\nArchitecture: any\n' > "$work/debian/control"
-  (cd "$work" && DEB_HOST_ARCH=$arch dpkg-shlibdeps -O -e debian/ventorel-service/usr/bin/ventorel-service |
+  (cd "$work" && DEB_HOST_ARCH=$arch dpkg-shlibdeps -O debian/ventorel-service/usr/bin/ventorel-service |
     sed -n 's/^shlibs:Depends=//p')
 }
 
