@@ -27,12 +27,15 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
         ventorel::ReportStartFailure(QString::fromStdString(error.what()));
         return 1;
     }
-    switch (lock.askHolder(RunningCopyPatienceMs).kind) {
+    const ventorel::RelayLock::Holder holder = lock.askHolder(RunningCopyPatienceMs);
+    switch (holder.kind) {
     case ventorel::RelayLock::Holder::Kind::Window: return 0;
     case ventorel::RelayLock::Holder::Kind::Service:
         ventorel::ReportStartFailure(
-            QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre (ventorel-service). "
-                           "Arr\u00EAtez le service pour ouvrir la fen\u00EAtre."));
+            QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre (%1). "
+                           "Arr\u00EAtez le service pour ouvrir la fen\u00EAtre.")
+                .arg(holder.name.isEmpty() ? QStringLiteral("ventorel-service")
+                                           : QStringLiteral("ventorel-service, ") + holder.name));
         return 1;
     case ventorel::RelayLock::Holder::Kind::Silent:
         ventorel::ReportStartFailure(

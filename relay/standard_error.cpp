@@ -4,11 +4,15 @@
 
 namespace ventorel {
 
+namespace {
+
 bool IsSystemdJournal(std::FILE* out)
 {
     return qEnvironmentVariableIsSet("JOURNAL_STREAM") &&
            qgetenv("JOURNAL_STREAM").toStdString() == OpenFileIdentity(fileno(out));
 }
+
+}  // namespace
 
 void WriteLine(std::FILE* out, LinePriority priority, const QString& line)
 {

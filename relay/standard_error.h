@@ -9,13 +9,9 @@ namespace ventorel {
 // levels); a terminal shows no such prefix.
 enum class LinePriority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
 
-// Whether `out` is the stream systemd's journal reads: the one that
-// JOURNAL_STREAM names, not merely any stream of a program that inherited
-// the variable.
-bool IsSystemdJournal(std::FILE* out);
-
-// `line` in UTF-8 on a line of its own, with its priority where the journal
-// reads it, flushed at once.
+// `line` in UTF-8 on a line of its own, flushed at once, with its priority
+// when `out` is the stream systemd's journal reads: the one JOURNAL_STREAM
+// names, not merely any stream of a program that inherited the variable.
 void WriteLine(std::FILE* out, LinePriority priority, const QString& line);
 
 }  // namespace ventorel
