@@ -24,8 +24,9 @@ TEST(HeldFolderTest, FollowsItsFolderWhereverItIsMovedOrMadeAgain)
     std::filesystem::remove(moved);
     EXPECT_EQ(folder.path(), moved + '/') << "removed: the last place known";
     std::filesystem::create_directories(moved);
+    EXPECT_EQ(folder.path(), moved + '/');
     std::filesystem::rename(moved, station);
-    EXPECT_EQ(folder.path(), station + '/') << "the folder made again in its place, followed from there";
+    EXPECT_EQ(folder.path(), station + '/') << "the folder made again in its place is the one followed";
 }
 
 TEST(HeldFolderTest, AFolderNotThereAtFirstIsFollowedOnceItIs)
