@@ -1,5 +1,7 @@
 // Linked into the test programs themselves, not a library: the program's own
 // read() and fsync() calls then bind here, whatever the order of the libraries.
+// Fortified headers define read() inline themselves: not in this file, which defines it.
+#undef _FORTIFY_SOURCE
 #include "failing_disk.h"
 
 #include <atomic>
