@@ -35,23 +35,28 @@ HeldFolder::~HeldFolder()
 void HeldFolder::holdIfThere()
 {
     descriptor_ = ::open(lastKnown_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor_ >= 0) {
-        if (std::string now = CurrentPathOf(descriptor_); !now.empty())
-            lastKnown_ = std::move(now);
-    }
+    if (descriptor_ >= 0)
+        follow();
+}
+
+bool HeldFolder::follow()
+{
+    std::string now = CurrentPathOf(descriptor_);
+    if (now.empty())
+        return false;
+    lastKnown_ = std::move(now);
+    return true;
 }
 
 std::string HeldFolder::path()
 {
-    if (descriptor_ >= 0) {
-        if (std::string now = CurrentPathOf(descriptor_); !now.empty()) {
-            lastKnown_ = std::move(now);
-            return lastKnown_;
-        }
-        // Removed: a folder made again in its place (restored, say) is the one to follow.
+    // Removed: a folder made again in its place (restored, say) is the one to follow.
+    if (descriptor_ >= 0 && !follow()) {
         ::close(descriptor_);
+        descriptor_ = -1;
     }
-    holdIfThere();
+    if (descriptor_ < 0)
+        holdIfThere();
     return lastKnown_;
 }
 

@@ -21,6 +21,8 @@ public:
 
 private:
     void holdIfThere();
+    // Takes the held folder's current path; false once it has been removed.
+    bool follow();
 
     std::string lastKnown_;
     int descriptor_ = -1;

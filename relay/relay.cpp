@@ -40,9 +40,9 @@ QDateTime Relay::nextTick() const
     return QDateTime::currentDateTime().addMSecs(remaining);
 }
 
-void Relay::readSettings()
+void Relay::readSettings(const std::string& folder)
 {
-    settings_ = ReadStationSettings(stationFolder_.path());
+    settings_ = ReadStationSettings(folder);
     emit settingsRead();
 }
 
@@ -63,8 +63,9 @@ void Relay::tick()
 {
     const QDateTime time = QDateTime::currentDateTime();
     // The file may have been mended since, or its folder moved.
-    if (!settings_.readError.empty() || SettingsPath(stationFolder_.path()) != settings_.settingsPath)
-        readSettings();
+    const std::string folder = stationFolder_.path();
+    if (!settings_.readError.empty() || SettingsPath(folder) != settings_.settingsPath)
+        readSettings(folder);
     PlannedRequest planned;
     const bool loaded = attempt(Operation::Tick, [&] {
         observations_.reload(settings_.historyPath, separators_);

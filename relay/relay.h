@@ -75,7 +75,7 @@ signals:
     void settingsRead();  // again, by a tick: mended, or from the folder's new place
 
 private:
-    void readSettings();
+    void readSettings(const std::string& folder);
     bool attempt(Operation operation, const std::function<void()>& work);
     void report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail);
 

@@ -126,7 +126,8 @@ int main(int argc, char** argv)
         QCoreApplication::quit();
     });
 
-    ventorel::RelayLock lock(folderName + QStringLiteral("ventorel.ini"), ventorel::RelayLock::Program::Service);
+    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(*folder).c_str()),
+                             ventorel::RelayLock::Program::Service);
     ventorel::RelayTurn turn(lock, FolderRetry);
     ventorel::NetworkPoster poster(ventorel::AnswerPatience);
     std::optional<ventorel::Relay> relay;
