@@ -9,6 +9,10 @@
 namespace ventorel::bench {
 
 inline constexpr int Window = 100;  // ticks compared at each end
+// After each post, the engine idles a while, as it idles for 20 minutes
+// between real ticks: its garbage collection waits for idle time, and posts
+// back to back would measure a heap that never gets it.
+inline constexpr int IdleMsBetweenTicks = 250;
 
 struct Sample {
     long treePssKb = 0;

@@ -17,6 +17,7 @@
 #include "support/records.h"
 #include "support/spawn.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
 
@@ -24,7 +25,6 @@
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -60,7 +60,7 @@ int FloorRun(int ticks)
     Span first, last;
     for (int tick = 1; tick <= ticks; ++tick) {
         QNetworkReply* reply = network.post(request, body);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, Patience)) {
+        if (!ventorel::test::WaitFor([reply] { return reply->isFinished(); }, Patience)) {
             std::fprintf(stderr, "tick %d: the post never ended\n", tick);
             return 1;
         }
@@ -96,7 +96,7 @@ int LongRun(int ticks, std::size_t records)
     for (int tick = 1; tick <= ticks; ++tick) {
         ventorel::WriteHistoryFile(history, {more[static_cast<std::size_t>(tick - 1)]}, /*append=*/true);
         relay.tick();
-        if (!QTest::qWaitFor([&] { return received == tick; }, Patience)) {
+        if (!ventorel::test::WaitFor([&] { return received == tick; }, Patience)) {
             std::fprintf(stderr, "tick %d: the reading was not received\n", tick);
             return 1;
         }

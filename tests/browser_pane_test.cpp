@@ -5,6 +5,7 @@
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "support/window_under_test.h"
 #include "tools/history_writer.h"
 
@@ -35,7 +36,7 @@ protected:
     }
     static bool waitForTitle(const test::RelayWindow& window, const QString& title)
     {
-        return QTest::qWaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
+        return test::WaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
     }
 
     static inline const QString NothingSent = u"Relev\u00E9s non envoy\u00E9s"_qs;
@@ -99,10 +100,10 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     // Two replies loaded, one after the other: the engine's history could go back.
     QSignalSpy loads(parts.browserPane, &QWebEngineView::loadFinished);
     parts.relay->tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == 1; }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return loads.size() == 1; }, Patience));
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord(), test::WithRain(0.5f)});
     parts.relay->tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.size() == 2; }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return loads.size() == 2; }, Patience));
     ASSERT_EQ(server.requests().size(), 2u);
     ASSERT_EQ(parts.browserPane->title(), u"Relev\u00E9 re\u00E7u"_qs);
 
@@ -119,7 +120,7 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     QWidget* content = parts.browserPane->focusProxy();
     ASSERT_NE(content, nullptr);
     QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
+    ASSERT_TRUE(test::WaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
     const QWebEngineView& pane = *parts.browserPane;
     EXPECT_EQ(offered,
               (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy), pane.pageAction(QWebEnginePage::SelectAll)}));
@@ -137,7 +138,7 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
     // The next reading's post comes after any the actions would have made.
     parts.relay->tick();
     ASSERT_TRUE(server.waitForRequests(3, Patience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, Patience));
+    EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, Patience));
     EXPECT_EQ(server.requests().size(), 3u) << "a reading was posted again";
 }
 

@@ -9,6 +9,7 @@
 #include "support/pane_text.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
@@ -19,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
-#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -60,7 +60,7 @@ protected:
     }
     static bool waitForStatus(const test::WindowParts& parts, const QString& part)
     {
-        const bool said = QTest::qWaitFor([&] { return parts.readingStatusLabel->text().contains(part); }, Patience);
+        const bool said = test::WaitFor([&] { return parts.readingStatusLabel->text().contains(part); }, Patience);
         if (!said)
             ADD_FAILURE() << "the status line says: " << parts.readingStatusLabel->text().toStdString();
         return said;
@@ -97,7 +97,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     std::filesystem::resize_file(history(), 20);
     parts.relay->tick();
     EXPECT_EQ(shownRows(*window), 100) << "truncated below one record: the rows shown stay";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return !user.texts.empty(); }, Patience));
 
     std::filesystem::remove(history());
     parts.relay->tick();
@@ -140,7 +140,7 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
         const test::FailingReads disk(history(), 2000 * HistoryRecordSize, EIO);
         parts.relay->tick();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return !user.texts.empty(); }, Patience));
     EXPECT_EQ(user.texts.front(), "Erreur E/S 1117.");
     EXPECT_EQ(shownRows(*window), 3000);
     EXPECT_EQ(model.data(model.index(2999, 0)).toString(), lastShown);
@@ -167,7 +167,7 @@ TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
     // "Prochain envoi à 14h40", or "le 18/12 à 00h00" late in the evening.
     ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. Aucun relev\u00E9 re\u00E7u depuis le "
                                      u"d\u00E9marrage. Prochain envoi "_qs));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::WaitFor(
         [&] { return parts.browserPane->title() == u"Rien n\u2019est arriv\u00E9 au serveur"_qs; }, Patience));
     const QString page = test::PlainTextOf(*parts.browserPane);
     EXPECT_TRUE(page.contains(u"L\u2019envoi n\u2019a pas abouti : serveur injoignable."_qs)) << page.toStdString();
@@ -186,7 +186,7 @@ TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
     parts.relay->tick();
     ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : le serveur a r\u00E9pondu 500."_qs));
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == "Erreur du serveur"; }, Patience));
+    EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == "Erreur du serveur"; }, Patience));
     const QColor drawn = parts.readingStatusLabel->palette().color(QPalette::WindowText);
     EXPECT_GT(drawn.red(), 120);
     EXPECT_LT(drawn.green() + drawn.blue(), 60) << "a dark red";
@@ -264,7 +264,7 @@ TEST_F(FaultsTest, ADirectSendDuringAReadingsPostGoesOnceThatPostHasEnded)
     EXPECT_EQ(requests[1].path, "/import/import.php");
     EXPECT_GE(requests[1].time - requests[0].time, Delay);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return parts.browserPane->title() == u"Demande d'import re\u00E7ue"_qs; }, Patience))
+        test::WaitFor([&] { return parts.browserPane->title() == u"Demande d'import re\u00E7ue"_qs; }, Patience))
         << "the import's reply is shown last";
 }
 
@@ -298,7 +298,7 @@ protected:
                                                                       "\ncertificat=" + certificate + "\n");
         const test::WindowParts parts = test::PartsOf(*window);
         parts.relay->tick();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !parts.readingStatusLabel->text().isEmpty(); }, Patience));
+        EXPECT_TRUE(test::WaitFor([&] { return !parts.readingStatusLabel->text().isEmpty(); }, Patience));
         return parts.readingStatusLabel->text();
     }
 
@@ -349,7 +349,7 @@ TEST_F(FaultsTest, AKilledPageProcessIsSaidAndTheNextPostsGoOn)
     ASSERT_GT(pageProcess, 0);
     ASSERT_EQ(::kill(static_cast<pid_t>(pageProcess), SIGKILL), 0);
     ASSERT_TRUE(waitForStatus(parts, u"Le moteur du navigateur s'est arr\u00EAt\u00E9"_qs));
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::WaitFor(
         [&] { return parts.browserPane->title() == u"Le moteur du navigateur s\u2019est arr\u00EAt\u00E9"; }, Patience))
         << "the pane says so instead of staying grey";
 
@@ -372,7 +372,7 @@ TEST_F(FaultsTest, WithTheEnginesHelpersGoneTheStatusAsksForARestartAndPostsGoOn
     ::kill(static_cast<pid_t>(parts.browserPane->page()->renderProcessPid()), SIGKILL);
     QProcess::execute(QStringLiteral("pkill"),
                       {"-KILL", "-P", QString::number(QCoreApplication::applicationPid()), "-f", "QtWebEngineProcess"});
-    QTest::qWait(500);
+    test::RunEventsFor(500);
     parts.relay->tick();
     EXPECT_TRUE(waitForStatus(parts, u"non re\u00E7u : le moteur du navigateur ne red\u00E9marre plus, relancez le "
                                      u"programme."_qs));

@@ -9,6 +9,7 @@
 #include "support/installed_program.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "support/window_focus.h"
 #include "support/window_under_test.h"
 #include "tools/history_generator.h"
@@ -84,7 +85,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
     const test::WindowParts parts = test::PartsOf(*window);
     ASSERT_TRUE(test::Activate(*window));
     parts.relay->tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
+    ASSERT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
     ASSERT_NE(parts.browserPane->focusProxy(), nullptr) << "the engine's own widget is in the window";
 
     const QList<QWidget*> controls{parts.browserPane, parts.observationGrid, parts.saveCsvButton,
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
     for (const Step& step : steps) {
         const QWidget* from = focusedControl();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedControl() == step.lands; }, 5000))
+        EXPECT_TRUE(test::WaitFor([&] { return focusedControl() == step.lands; }, 5000))
             << (step.modifiers ? "Shift+Tab" : "Tab") << " from " << from->metaObject()->className() << " went to "
             << (focusedControl() ? focusedControl()->metaObject()->className() : "nothing");
     }
@@ -185,11 +186,11 @@ TEST_F(MainWindowTest, ATicksErrorBoxLeavesTheKeyboardWithTheProgramInUse)
         elsewhere.waitForFinished();
     });
     QProcess::execute(QStringLiteral("xdotool"), {"search", "--sync", "--name", "^ailleurs$", "windowfocus", "--sync"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+    ASSERT_TRUE(test::WaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
 
     test::ErrorBoxWatcher user(test::ErrorBoxWatcher::NobodyThere);
     test::PartsOf(*window).relay->tick();  // no history file
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, 5000));
+    ASSERT_TRUE(test::WaitFor([&] { return !user.texts.empty(); }, 5000));
     // On the display: whatever it asked of the keyboard was asked by then.
     const QWidgetList shown = QApplication::topLevelWidgets();
     const auto box = std::ranges::find_if(shown, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });

@@ -2,10 +2,10 @@
 // 127.0.0.1, and how each of them ended.
 #include "service/network_poster.h"
 #include "support/demo_server.h"
+#include "support/wait_for.h"
 #include "upload/server_request.h"
 
 #include <QTcpServer>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <variant>
 #include <vector>
@@ -48,7 +48,7 @@ protected:
     {
         const std::size_t before = ended.size();
         poster.post(before + 1, request);
-        if (!QTest::qWaitFor([&] { return ended.size() > before; }, Patience))
+        if (!test::WaitFor([&] { return ended.size() > before; }, Patience))
             throw std::runtime_error("the post never ended");
         return ended.back().second;
     }
@@ -113,7 +113,7 @@ TEST_F(NetworkPosterTest, APostWaitsForTheOneUnderWay)
     const test::DemoServer server({"--delay", QString::number(Delay)});
     poster.post(1, ReadingRequestTo(server.address()));
     poster.post(2, ReadingRequestTo(server.address()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 2; }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return ended.size() == 2; }, Patience));
     EXPECT_EQ(ended[0].first, 1u);
     EXPECT_EQ(ended[0].second.ending, Ending::Accepted) << "the second post cut the first short";
     EXPECT_EQ(ended[1].first, 2u);

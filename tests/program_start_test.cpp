@@ -3,12 +3,12 @@
 #include "support/demo_server.h"
 #include "support/installed_program.h"
 #include "support/private_namespace.h"
+#include "support/wait_for.h"
 #include "support/window_focus.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTest>
 #include <QWidget>
 #include <csignal>
 #include <filesystem>
@@ -80,7 +80,7 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     elsewhere.show();
     if (x11) {
         ASSERT_TRUE(test::Activate(elsewhere));
-        ASSERT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
+        ASSERT_TRUE(test::WaitFor([] { return test::FocusedWindowName() == "ailleurs"; }, 5000));
     }
 
     QProcess& second = start(program);
@@ -90,7 +90,7 @@ TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirs
     EXPECT_EQ(second.readAll(), "");
     EXPECT_EQ(second.readAllStandardError(), "") << "it prints nothing";
     if (x11) {
-        EXPECT_TRUE(QTest::qWaitFor([] { return test::FocusedWindowName() == "Form1"; }, 5000))
+        EXPECT_TRUE(test::WaitFor([] { return test::FocusedWindowName() == "Form1"; }, 5000))
             << "the running copy's window came to the front; focused: " << test::FocusedWindowName().toStdString();
     }
 
@@ -155,7 +155,7 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
 
     QProcess& second = start(program);
     QString said;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::WaitFor(
         [&] {
             said += QString::fromLocal8Bit(second.readAllStandardError());
             return said.contains(u"ne r\u00E9pond pas");
@@ -164,7 +164,7 @@ TEST_F(ProgramStartTest, ACopyThatDoesNotAnswerIsNeverJoinedByASecondRelay)
         << said.toStdString();
     // The box that says so. A key that reaches it before it can take keys is
     // lost, as on a loaded machine: press until it closes.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::WaitFor(
         [&] {
             test::PressReturnIn(QStringLiteral("ventorel"));
             return second.waitForFinished(1000);
@@ -185,7 +185,7 @@ TEST_F(ProgramStartTest, KeepsTheReplyPagesConsoleOffTheTerminalUnlessAskedFor)
         withRules.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         QProcess& copy = start(program, withRules);
         QString said;
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(test::WaitFor(
             [&] {
                 said += QString::fromLocal8Bit(copy.readAllStandardError() + copy.readAllStandardOutput());
                 return said.contains(line);
@@ -213,7 +213,7 @@ TEST_F(ProgramStartTest, WithNoScreenItPrintsOnlyTheJournalAndNoWarning)
     QProcess& copy = start(program, offscreen());
     QString said;
     const auto saidSoFar = [&](const QString& part) {
-        return QTest::qWaitFor(
+        return test::WaitFor(
             [&] {
                 said += QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
                 return said.contains(part);
@@ -257,7 +257,7 @@ TEST_F(ProgramStartTest, WithItsSandboxAFailedPostPrintsOnlyTheJournal)
     QString said;
     const QString failureTold = u"relev\u00E9s interrompus : serveur injoignable"_qs;
     // The engine's own error page was drawn before the load was said to have failed.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::WaitFor(
         [&] {
             said += QString::fromUtf8(copy.readAllStandardError() + copy.readAllStandardOutput());
             return said.contains(failureTold) || copy.state() == QProcess::NotRunning;
@@ -308,7 +308,7 @@ TEST_F(ProgramStartTest, ANameThatDoesNotResolveIsAnUnknownServer)
     QProcess& copy = *copies.emplace_back(
         program.start(environment(), test::InPrivateMountNamespace(test::NamesAskedOfLoopbackOnly(resolver))));
     QString said;
-    const bool journal = QTest::qWaitFor(
+    const bool journal = test::WaitFor(
         [&] {
             said += QString::fromUtf8(copy.readAllStandardError());
             return said.contains(u"relev\u00E9s interrompus : adresse du serveur inconnue"_qs);
@@ -325,7 +325,7 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
     QProcess& copy = start(program);
     QString said;
     const auto saidSoFar = [&](const QString& part) {
-        return QTest::qWaitFor(
+        return test::WaitFor(
             [&] {
                 said += QString::fromUtf8(copy.readAllStandardError());
                 return said.contains(part);
@@ -333,7 +333,7 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
             Patience);
     };
     ASSERT_TRUE(saidSoFar(u"relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
-    QTest::qWait(3000);  // ticks a second apart find no file, each said nowhere
+    test::RunEventsFor(3000);  // ticks a second apart find no file, each said nowhere
     std::filesystem::rename(history + ".away", history);
     ASSERT_TRUE(saidSoFar(u"relev\u00E9s r\u00E9tablis"_qs)) << said.toStdString();
     const QStringList journal = journalLinesOf(said);

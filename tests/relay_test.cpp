@@ -5,11 +5,11 @@
 #include "relay/relay.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "tools/history_writer.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
@@ -61,7 +61,7 @@ TEST_F(RelayTest, ATickThatFailsKeepsTryingEverySecond)
     QSignalSpy failures(relay.get(), &Relay::failed);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
     QSignalSpy posts(relay.get(), &Relay::postRequested);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() >= 2; }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return failures.size() >= 2; }, Patience));
     EXPECT_EQ(failures.front().at(0).value<Relay::Operation>(), Relay::Operation::Tick);
     EXPECT_EQ(failures.front().at(1).value<std::string>(), "Fichier introuvable");
     EXPECT_EQ(timerOf(*relay).interval(), 1000);

@@ -7,10 +7,10 @@
 #include "support/records.h"
 #include "support/service_under_test.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "tools/history_writer.h"
 
 #include <QRegularExpression>
-#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -60,8 +60,8 @@ std::string LineWith(const std::string& lines, const std::string& part)
 
 bool WaitForText(const test::ServiceUnderTest& service, const std::string& text)
 {
-    return QTest::qWaitFor([&] { return service.standardError().find(text) != std::string::npos; },
-                           static_cast<int>(std::chrono::milliseconds(Patience).count()));
+    return test::WaitFor([&] { return service.standardError().find(text) != std::string::npos; },
+                         static_cast<int>(std::chrono::milliseconds(Patience).count()));
 }
 
 class ServiceProgramTest : public testing::Test {

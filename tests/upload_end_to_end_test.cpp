@@ -5,6 +5,7 @@
 #include "support/file_dialog_user.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "support/window_under_test.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 #include <filesystem>
@@ -64,12 +64,12 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_EQ(request.body, test::ExampleBody);
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
     EXPECT_TRUE(parts.uploadTimer->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
+    EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
     // "Relevé de 14h20 reçu par le serveur (200). Prochain envoi à 14h40."
     const QRegularExpression received(u"^Relev\u00E9 de \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
                                       u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return received.match(parts.readingStatusLabel->text()).hasMatch(); }, Patience))
+    EXPECT_TRUE(test::WaitFor([&] { return received.match(parts.readingStatusLabel->text()).hasMatch(); }, Patience))
         << parts.readingStatusLabel->text().toStdString();
     const QRect status = parts.readingStatusLabel->geometry();
     EXPECT_TRUE(QRect(8, 160, 416, 80).contains(status)) << "left of the pane, under the history path";
@@ -144,9 +144,9 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     const auto window = start();
     const test::WindowParts parts = test::PartsOf(*window);
     QSignalSpy ticks(parts.relay, &Relay::readingStatusChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.texts.empty(); }, Patience));
+    ASSERT_TRUE(test::WaitFor([&] { return !user.texts.empty(); }, Patience));
     EXPECT_FALSE(window->isEnabled()) << "the box holds the window while it is open";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 4; }, Patience)) << "three more ticks fail behind it";
+    ASSERT_TRUE(test::WaitFor([&] { return ticks.size() >= 4; }, Patience)) << "three more ticks fail behind it";
     EXPECT_EQ(user.texts, std::vector<QString>{"Fichier introuvable."});
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
     EXPECT_EQ(user.mostOpenAtOnce, 1);

@@ -9,6 +9,7 @@
 #include "support/failing_disk.h"
 #include "support/records.h"
 #include "support/test_files.h"
+#include "support/wait_for.h"
 #include "support/window_focus.h"
 #include "tools/history_generator.h"
 #include "tools/history_writer.h"
@@ -191,10 +192,10 @@ TEST_F(GridInAWindowTest, TheCurrentCellIsMarkedWhileTheGridHasTheFocus)
     const auto currentCell = [&] { return grid.viewport()->grab(grid.visualRect(model.index(2, 1))).toImage(); };
 
     grid.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return grid.hasFocus(); }));
     const QImage focused = currentCell();
     button->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.hasFocus(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !grid.hasFocus(); }));
     const QImage unfocused = currentCell();
     // A frame in the selection's colour, as bold as the grid's lines or more.
     const auto framePixels = [&](const QImage& cell) {
@@ -214,21 +215,21 @@ TEST_F(GridInAWindowTest, AClickedCellLooksDifferentWithAndWithoutTheFocus)
 {
     const QRect cell = grid.visualRect(model.index(3, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return grid.hasFocus(); }));
     ASSERT_TRUE(grid.selectionModel()->isSelected(model.index(3, 2)));
     const auto look = [&] {
-        QTest::qWait(50);  // the repaint
+        test::RunEventsFor(50);  // the repaint
         return grid.viewport()->grab(cell).toImage();
     };
     const QImage focused = look();
     button->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.hasFocus(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !grid.hasFocus(); }));
     const QImage unfocused = look();
     EXPECT_NE(focused, unfocused) << "the focus does not show on a selected cell";
     const QColor middle = unfocused.pixelColor(unfocused.width() / 2, 2);
     EXPECT_EQ(middle, grid.palette().color(QPalette::Inactive, QPalette::Highlight)) << "the inactive selection";
     grid.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return grid.hasFocus(); }));
     EXPECT_EQ(look(), focused) << "and back";
 }
 
@@ -269,7 +270,7 @@ TEST(UploadTimer, SettingTheSameIntervalKeepsThePeriodRunning)
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);  // counts in milliseconds, so a restart shows
     timer.start(RunningUploadInterval);
-    QTest::qWait(100);
+    test::RunEventsFor(100);
     const int remaining = timer.remainingTime();
     ASSERT_LT(remaining, RunningUploadInterval - 50);
     SetIntervalKeepingPeriod(timer, RunningUploadInterval);

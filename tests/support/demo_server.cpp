@@ -1,11 +1,11 @@
 #include "demo_server.h"
 
 #include "spawn.h"
+#include "wait_for.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -79,7 +79,7 @@ DemoServer::DemoServer(const QStringList& options)
     for (const QString& option : withCertificate(options))
         arguments.push_back(option.toStdString());
     process_ = Spawn(arguments);
-    const bool listening = QTest::qWaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
+    const bool listening = WaitFor([&] { return std::ifstream(portFile) >> port_ && port_ > 0; }, 10000);
     if (!listening) {
         stop();
         throw std::runtime_error("the demo server did not start");
@@ -118,7 +118,7 @@ bool DemoServer::waitForRequests(std::size_t count, int timeoutMs)
         std::ifstream in(folder_.file("requests.jsonl"), std::ios::binary);
         return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
     };
-    return QTest::qWaitFor([&] { return recorded() >= count; }, timeoutMs);
+    return WaitFor([&] { return recorded() >= count; }, timeoutMs);
 }
 
 }  // namespace ventorel::test

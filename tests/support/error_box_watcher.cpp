@@ -1,10 +1,11 @@
 #include "error_box_watcher.h"
 
+#include "wait_for.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTest>
 
 namespace ventorel::test {
 
@@ -34,7 +35,7 @@ bool ErrorBoxWatcher::lookAgain()
 {
     // Two looks: the first may have begun before the call.
     const int looked = looks_;
-    return QTest::qWaitFor([&] { return looks_ >= looked + 2; }, 10000);
+    return WaitFor([&] { return looks_ >= looked + 2; }, 10000);
 }
 
 void ErrorBoxWatcher::look()

@@ -1,6 +1,7 @@
 #include "pane_text.h"
 
-#include <QTest>
+#include "wait_for.h"
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
@@ -13,7 +14,7 @@ QString PlainTextOf(QWebEngineView& pane)
     // Shared, as the engine may answer after this has given up waiting.
     auto text = std::make_shared<std::optional<QString>>();
     pane.page()->toPlainText([text](const QString& plain) { *text = plain; });
-    if (!QTest::qWaitFor([&] { return text->has_value(); }, 10000))
+    if (!WaitFor([&] { return text->has_value(); }, 10000))
         return QStringLiteral("(the engine gave no text)");
     return **text;
 }

@@ -1,8 +1,8 @@
 #include "service_under_test.h"
 
 #include "spawn.h"
+#include "wait_for.h"
 
-#include <QTest>
 #include <filesystem>
 #include <poll.h>
 #include <signal.h>
@@ -82,8 +82,8 @@ void ServiceUnderTest::signal(int number) const { ::kill(process_, number); }
 std::optional<int> ServiceUnderTest::exitCode(std::chrono::milliseconds patience)
 {
     int status = 0;
-    const bool ended = QTest::qWaitFor([&] { return ::waitpid(process_, &status, WNOHANG) == process_; },
-                                       static_cast<int>(patience.count()));
+    const bool ended =
+        WaitFor([&] { return ::waitpid(process_, &status, WNOHANG) == process_; }, static_cast<int>(patience.count()));
     if (!ended)
         return std::nullopt;
     process_ = -1;
