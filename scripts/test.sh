@@ -11,8 +11,15 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+# Each step says when it starts, so that a slow run shows where its time went.
+step() { printf '== %d:%02d %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$1"; }
+trap 'step "end"' EXIT
+
+step "installing what is missing"
+
 "$repo/scripts/install-deps.sh" --tests
 
+step "format, Release build, clang-tidy"
 # The house style (.clang-format), before anything is built.
 (cd "$repo" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror)
 
@@ -22,11 +29,14 @@ cmake --build "$build" -j"$(nproc)"
 # The bugprone and performance checks of .clang-tidy on every layer, every finding an error.
 (cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'relay/*.cpp' 'app/*.cpp' 'service/*.cpp' |
   xargs -0 -P"$(nproc)" -n4 clang-tidy-14 -p "$build" --quiet)
+step "Release tests"
 (cd "$build" && with_display ctest --output-on-failure -j2)
+step "Weston"
 # A Wayland desktop: the first reading and the second start under a headless Weston.
 (cd "$build" && with_weston ctest --output-on-failure \
   -R '^(UploadEndToEndTest\.FirstReadingIsPostedAboutASecondAfterStart|ProgramStartTest\.ASecondStartOfTheSameFolder.*)$')
 
+step "AddressSanitizer and UBSan"
 # The browser engine's own library reports mismatches of its own under the
 # sanitizers: the tests that start it (label "browser") stay out of this run.
 asan="$repo/build-asan"
@@ -36,6 +46,7 @@ cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_service
 # that LeakSanitizer can only call a leak, even as the tests are listed.
 (cd "$asan" && QT_XCB_GL_INTEGRATION=none with_display ctest --output-on-failure -j2 -L 'core|service|widgets')
 
+step "fuzzers"
 # libFuzzer targets (clang): arbitrary history files, settings files and form
 # values, each checked for the properties that must always hold.
 fuzz="$repo/build-fuzz"
@@ -44,6 +55,7 @@ CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWit
 cmake --build "$fuzz" -j"$(nproc)" --target fuzz_history fuzz_settings fuzz_form
 (cd "$fuzz" && ctest --output-on-failure -j2 -L fuzz)
 
+step "clang build"
 # Warning-free with clang as well as GCC: the whole Release build.
 clang_build="$repo/build-clang"
 CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$clang_build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON \
@@ -56,6 +68,7 @@ cmake --build "$clang_build" -j"$(nproc)"
 # and the service's first reading.
 # On an ARM machine the steps above already ran there.
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  step "64-bit ARM"
   arm="$repo/build-arm64"
   cmake -S "$repo" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
@@ -75,6 +88,7 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
 
   # 32-bit ARM (armhf), where Debian has no browser engine: the service and
   # the core, whose tests run under qemu-user.
+  step "32-bit ARM"
   armhf="$repo/build-armhf"
   cmake -S "$repo" -B "$armhf" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/arm-linux-gnueabihf.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON
@@ -82,6 +96,7 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
   (cd "$armhf" && "${arm_ctest[@]}" -j2 -L core)
 fi
 
+step "packages"
 # The service's packages, from the builds above, each checked with lintian
 # and its program posting the first reading on its architecture.
 if [ "$(dpkg --print-architecture)" = amd64 ]; then package_architectures=(amd64 arm64 armhf)
