@@ -1,10 +1,8 @@
 #include "app/application_setup.h"
 #include "app/bring_to_front.h"
 #include "app/browser_engine.h"
-#include "app/main_window.h"
-#include "relay/relay.h"
+#include "app/window_program.h"
 #include "relay/relay_lock.h"
-#include "relay/upload_schedule.h"
 #include "station/station_settings.h"
 
 #include <QApplication>
@@ -54,8 +52,8 @@ int RunRelay(QApplication& application)
                              ventorel::RelayLock::Program::Window);
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
-    ventorel::Relay relay(programDirectory);
-    ventorel::MainWindow window(relay, ventorel::AnswerPatience);
+    ventorel::WindowProgram program(programDirectory, ventorel::UploadSchedule{});
+    ventorel::MainWindow& window = program.window();
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });
     window.show();

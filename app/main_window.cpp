@@ -3,8 +3,6 @@
 #include "app/browser_pane.h"
 #include "app/error_box.h"
 #include "app/observation_grid.h"
-#include "app/pane_pages.h"
-#include "app/pane_poster.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
 #include "station/regional_separators.h"
@@ -31,7 +29,7 @@ constexpr QColor FailureColour(0x9C, 0x00, 0x06);
 
 }  // namespace
 
-MainWindow::MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, QWidget* parent)
+MainWindow::MainWindow(Relay& relay, QWidget* parent)
     : QWidget(parent),
       fileCaptionLabel_(new QLabel(QStringLiteral("Fichier"), this)),
       historyPathLabel_(new QLabel(QStringLiteral("Label1"), this)),
@@ -47,15 +45,8 @@ MainWindow::MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, Q
     observationGrid_->setModel(&relay_->observations());
     SetUpObservationGrid(*observationGrid_);
     SetUpBrowserPane(*browserPane_);
-    poster_ = new PanePoster(
-        *browserPane_,
-        [this](const PostOutcome& outcome) {
-            return FailedPostPage(outcome, relay_->nextTick(), QDateTime::currentDateTime());
-        },
-        answerPatience);
     nameControls();
     connectControls();
-    connectPane();
     showHistoryPath();
 }
 
@@ -83,15 +74,6 @@ void MainWindow::connectControls()
     connect(relay_, &Relay::settingsRead, this, &MainWindow::showHistoryPath);
     connect(saveCsvButton_, &QPushButton::clicked, this, &MainWindow::saveCsv);
     connect(directSendButton_, &QPushButton::clicked, relay_, &Relay::sendImportRequest);
-}
-
-void MainWindow::connectPane()
-{
-    connect(relay_, &Relay::postRequested, poster_, &PanePoster::post);
-    connect(relay_, &Relay::nothingSent, poster_,
-            [this](const NoRequest& none) { poster_->showPage(NoRequestPage(none, relay_->settings())); });
-    connect(poster_, &PanePoster::ended, relay_, &Relay::postEnded);
-    connect(poster_, &PanePoster::engineStoppedBetweenPosts, relay_, &Relay::engineStopped);
 }
 
 void MainWindow::showReadingStatus(const ReadingStatus& status)

@@ -3,7 +3,6 @@
 #include "app/error_box.h"
 
 #include <QWidget>
-#include <chrono>
 
 class QLabel;
 class QPushButton;
@@ -12,21 +11,23 @@ class QWebEngineView;
 
 namespace ventorel {
 
-class PanePoster;
 class Relay;
 struct ReadingStatus;
 
-// The one window: it lays out the controls, connects the buttons and the
-// browser pane to the relay it shows, and shows what that relay says. Each
+// The one window: it lays out the controls, connects the buttons to the
+// relay it shows, and shows what that relay says; its browser pane shows
+// what the relay's posts bring back. Each
 // control has an object name: "fileCaptionLabel", "historyPathLabel",
 // "readingStatusLabel", "saveCsvButton", "directSendButton", "browserPane",
 // "observationGrid".
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `relay` outlives the window. A post with no answer within
-    // `answerPatience` is not received.
-    MainWindow(Relay& relay, std::chrono::milliseconds answerPatience, QWidget* parent = nullptr);
+    // `relay` outlives the window.
+    explicit MainWindow(Relay& relay, QWidget* parent = nullptr);
+
+    // Where the posts' replies are shown.
+    QWebEngineView& browserPane() const { return *browserPane_; }
 
 protected:
     // Tab and Shift+Tab: the pane, the grid, the save button, the direct-send button.
@@ -39,7 +40,6 @@ private:
     void nameControls();
     void connectControls();
     void dockGridToBottom();
-    void connectPane();
     void showHistoryPath();
     void showReadingStatus(const ReadingStatus& status);
     void saveCsv();
@@ -53,7 +53,6 @@ private:
     QWebEngineView* const browserPane_;
     QTableView* const observationGrid_;
     Relay* const relay_;  // not owned
-    PanePoster* poster_ = nullptr;
     TickErrorBox tickErrorBox_;
 };
 

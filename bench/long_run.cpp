@@ -108,7 +108,7 @@ int LongRun(int ticks, std::size_t records)
                                                                             "\nfichier=history.dat\n");
     ventorel::Relay& relay = *ventorel::test::PartsOf(*window).relay;
     // A tick's error box holds the window while it is open.
-    const auto errorBoxOpen = [&window] { return !window->isEnabled(); };
+    const auto errorBoxOpen = [&window] { return !window->window().isEnabled(); };
     std::vector<double> heard;  // each post's end, told by the relay
     int lost = 0;
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, [&](const ventorel::ReadingStatus& status) {

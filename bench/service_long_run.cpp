@@ -1,5 +1,5 @@
 // Months of the service in a few minutes: the relay with no window as its
-// main() makes it (the relay and its poster over Qt Network) ticks back to
+// main() makes it (the relay and its posts over Qt Network) ticks back to
 // back against a growing history file and the live receiving server.
 // Reports the proportional memory (PSS) of the process and its descriptors,
 // first 100 ticks against last 100.
@@ -11,8 +11,9 @@
 // first post reaching the server, seven times, and their median.
 //   ventorel_service_long_run --start [RECORDS=100000]
 #include "process_memory.h"
+#include "relay/post_queue.h"
 #include "relay/relay.h"
-#include "service/network_poster.h"
+#include "service/network_channel.h"
 #include "support/demo_server.h"
 #include "support/records.h"
 #include "support/spawn.h"
@@ -80,10 +81,12 @@ int LongRun(int ticks, std::size_t records)
     if (!MakeHistoryFile(history, records))
         return 1;
     ventorel::test::WriteFileBytes(program.file("ventorel.ini"), SettingsFor(server));
-    ventorel::Relay relay(program.path() + "/");
-    ventorel::NetworkPoster poster(1min);
-    QObject::connect(&relay, &ventorel::Relay::postRequested, &poster, &ventorel::NetworkPoster::post);
-    QObject::connect(&poster, &ventorel::NetworkPoster::ended, &relay, &ventorel::Relay::postEnded);
+    const ventorel::UploadSchedule schedule;
+    ventorel::Relay relay(program.path() + "/", schedule);
+    ventorel::NetworkChannel channel;
+    ventorel::PostQueue posts(channel, schedule.answerPatience);
+    QObject::connect(&relay, &ventorel::Relay::postRequested, &posts, &ventorel::PostQueue::post);
+    QObject::connect(&posts, &ventorel::PostQueue::ended, &relay, &ventorel::Relay::postEnded);
     int received = 0;
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, [&](const ventorel::ReadingStatus& status) {
         received += status.fate == ventorel::ReadingStatus::Fate::Received ? 1 : 0;

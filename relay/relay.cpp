@@ -2,7 +2,6 @@
 
 #include "base/file.h"
 #include "base/windows1252.h"
-#include "relay/upload_schedule.h"
 #include "upload/csv_export.h"
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"
@@ -19,8 +18,9 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-Relay::Relay(std::string stationFolder, QObject* parent)
+Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, QObject* parent)
     : QObject(parent),
+      schedule_(schedule),
       stationFolder_(std::move(stationFolder)),
       settings_(ReadStationSettings(stationFolder_.path())),
       separators_(SeparatorsOf(QLocale::system())),
@@ -29,12 +29,12 @@ Relay::Relay(std::string stationFolder, QObject* parent)
 {
     uploadTimer_->setObjectName(QStringLiteral("uploadTimer"));
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
-    uploadTimer_->start(StartingUploadInterval);
+    uploadTimer_->start(schedule_.startingPeriod);
 }
 
 QDateTime Relay::nextTick() const
 {
-    if (uploadTimer_->interval() == StartingUploadInterval)
+    if (uploadTimer_->intervalAsDuration() == schedule_.startingPeriod)
         return {};
     const int remaining = uploadTimer_->isActive() ? uploadTimer_->remainingTime() : uploadTimer_->interval();
     return QDateTime::currentDateTime().addMSecs(remaining);
@@ -79,7 +79,7 @@ void Relay::tick()
         return;
     }
     // The 20-minute period counts from the first tick that posts.
-    SetIntervalKeepingPeriod(*uploadTimer_, RunningUploadInterval);
+    SetIntervalKeepingPeriod(*uploadTimer_, schedule_.runningPeriod);
     emit tickSucceeded();
     readingsUnderWay_.emplace(++lastPost_, time);
     emit postRequested(lastPost_, std::get<ServerRequest>(planned));

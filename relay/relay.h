@@ -4,6 +4,7 @@
 #include "relay/post_outcome.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
+#include "relay/upload_schedule.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
 #include "station/station_settings.h"
@@ -20,8 +21,9 @@ class QTimer;
 namespace ventorel {
 
 // What the relay does, apart from showing it. Its upload timer ("uploadTimer")
-// ticks about a second after it is made, and from the first tick that posts a
-// reading, every 20 minutes counted from then. A tick reloads the table from
+// ticks on its schedule: every starting period (a second) from when it is
+// made, and from the first tick that posts a reading, every running period
+// (20 minutes) counted from then. A tick reloads the table from
 // the history file and asks for the newest reading to be posted, from
 // wherever the station's folder has been moved since; on request
 // it saves the table as CSV or asks the server to import it. Through its
@@ -36,11 +38,11 @@ public:
     Q_ENUM(Operation)
 
     // `stationFolder` ends with "/": "ventorel.ini" is read from there.
-    explicit Relay(std::string stationFolder, QObject* parent = nullptr);
+    Relay(std::string stationFolder, const UploadSchedule& schedule, QObject* parent = nullptr);
 
     const StationSettings& settings() const { return settings_; }
     ObservationModel& observations() { return observations_; }
-    // Invalid in the starting period, when the next tick is a second away.
+    // Invalid in the starting period, when the next tick is a moment away.
     QDateTime nextTick() const;
 
     // Reloads the table and asks for the newest reading to be posted.
@@ -79,6 +81,7 @@ private:
     bool attempt(Operation operation, const std::function<void()>& work);
     void report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail);
 
+    UploadSchedule schedule_;
     HeldFolder stationFolder_;
     StationSettings settings_;
     RegionalSeparators separators_;

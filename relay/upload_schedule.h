@@ -5,21 +5,24 @@
 
 namespace ventorel {
 
-// The first upload comes about a second after start; from the first tick
-// that succeeds, one every 20 minutes.
-inline constexpr int StartingUploadInterval = 1000;
-inline constexpr int RunningUploadInterval = 1'200'000;
-
-// How long a post may wait for its complete answer before it counts as not
-// received: longer than any answer a working server takes, far shorter than
-// a period.
-inline constexpr std::chrono::minutes AnswerPatience{1};
+// When the relay ticks and how long a post may take. The programs run the
+// standard one; a test may run the same clockwork faster.
+struct UploadSchedule {
+    // Until a tick posts a reading: the first comes about a second after start.
+    std::chrono::milliseconds startingPeriod{1000};
+    // From the first tick that posts, counted from then.
+    std::chrono::milliseconds runningPeriod{std::chrono::minutes(20)};
+    // How long a post may wait for its complete answer before it counts as
+    // not received: longer than any answer a working server takes, far
+    // shorter than a period.
+    std::chrono::milliseconds answerPatience{std::chrono::minutes(1)};
+};
 
 // QTimer::setInterval restarts an active timer even for the same value; the
 // 20-minute period must stay counted from the first successful tick.
-inline void SetIntervalKeepingPeriod(QTimer& timer, int interval)
+inline void SetIntervalKeepingPeriod(QTimer& timer, std::chrono::milliseconds interval)
 {
-    if (timer.interval() != interval)
+    if (timer.intervalAsDuration() != interval)
         timer.setInterval(interval);
 }
 

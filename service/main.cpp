@@ -5,12 +5,13 @@
 // program's own folder.
 #include "base/stop_signals.h"
 #include "base/windows1252.h"
+#include "relay/post_queue.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
 #include "relay/relay_lock.h"
 #include "relay/standard_error.h"
 #include "relay/upload_schedule.h"
-#include "service/network_poster.h"
+#include "service/network_channel.h"
 #include "service/relay_turn.h"
 #include "service/systemd_notifier.h"
 #include "station/station_settings.h"
@@ -81,10 +82,10 @@ std::optional<std::string> StationFolder(int argc, char** argv)
     return QFile::encodeName(QDir(QFile::decodeName(argv[1])).absolutePath() + u'/').toStdString();
 }
 
-void Connect(ventorel::Relay& relay, ventorel::NetworkPoster& poster, ventorel::SystemdNotifier& systemd)
+void Connect(ventorel::Relay& relay, ventorel::PostQueue& posts, ventorel::SystemdNotifier& systemd)
 {
-    QObject::connect(&relay, &ventorel::Relay::postRequested, &poster, &ventorel::NetworkPoster::post);
-    QObject::connect(&poster, &ventorel::NetworkPoster::ended, &relay, &ventorel::Relay::postEnded);
+    QObject::connect(&relay, &ventorel::Relay::postRequested, &posts, &ventorel::PostQueue::post);
+    QObject::connect(&posts, &ventorel::PostQueue::ended, &relay, &ventorel::Relay::postEnded);
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, &systemd,
                      [&systemd](const ventorel::ReadingStatus& status) {
                          systemd.status(ventorel::StatusLineText(status, QDateTime::currentDateTime()));
@@ -129,12 +130,14 @@ int main(int argc, char** argv)
     ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(*folder).c_str()),
                              ventorel::RelayLock::Program::Service);
     ventorel::RelayTurn turn(lock, FolderRetry);
-    ventorel::NetworkPoster poster(ventorel::AnswerPatience);
+    const ventorel::UploadSchedule schedule;
+    ventorel::NetworkChannel channel;
+    ventorel::PostQueue posts(channel, schedule.answerPatience);
     std::optional<ventorel::Relay> relay;
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
-        relay.emplace(*folder);
+        relay.emplace(*folder, schedule);
         Say(ventorel::LinePriority::Info, StartLine(*folder, relay->settings()));
-        Connect(*relay, poster, systemd);
+        Connect(*relay, posts, systemd);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
     });
     QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application,

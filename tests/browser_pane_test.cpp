@@ -28,13 +28,13 @@ constexpr int Patience = 20000;
 
 class BrowserPaneTest : public testing::Test {
 protected:
-    std::unique_ptr<test::RelayWindow> start(const std::string& address)
+    std::unique_ptr<WindowProgram> start(const std::string& address)
     {
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
         return test::OpenWindowWithoutTimer(program,
                                             "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
     }
-    static bool waitForTitle(const test::RelayWindow& window, const QString& title)
+    static bool waitForTitle(WindowProgram& window, const QString& title)
     {
         return test::WaitFor([&] { return test::PartsOf(window).browserPane->title() == title; }, Patience);
     }
@@ -117,10 +117,14 @@ TEST_F(BrowserPaneTest, NothingInItSendsAReadingAgain)
         }
     });
     poll.start(10);
-    QWidget* content = parts.browserPane->focusProxy();
-    ASSERT_NE(content, nullptr);
-    QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(test::WaitFor([&] { return !offered.isEmpty(); }, Patience)) << "no context menu";
+    // The engine takes clicks once it has drawn the page it just loaded.
+    for (int click = 0; click < 20 && offered.isEmpty(); ++click) {
+        QWidget* content = parts.browserPane->focusProxy();
+        ASSERT_NE(content, nullptr);
+        QTest::mouseClick(content, Qt::RightButton, {}, QPoint(100, 100));
+        test::WaitFor([&] { return !offered.isEmpty(); }, 1000);
+    }
+    ASSERT_FALSE(offered.isEmpty()) << "no context menu";
     const QWebEngineView& pane = *parts.browserPane;
     EXPECT_EQ(offered,
               (QList<QAction*>{pane.pageAction(QWebEnginePage::Copy), pane.pageAction(QWebEnginePage::SelectAll)}));

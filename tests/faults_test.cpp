@@ -37,20 +37,17 @@ constexpr int Patience = 20000;
 
 class FaultsTest : public testing::Test {
 protected:
-    std::unique_ptr<test::RelayWindow> start(const std::string& address,
-                                             std::chrono::milliseconds answerPatience = AnswerPatience)
+    std::unique_ptr<WindowProgram> start(const std::string& address,
+                                         std::chrono::milliseconds answerPatience = UploadSchedule{}.answerPatience)
     {
         return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n",
-                                            answerPatience);
+                                            test::WithAnswerPatience(answerPatience));
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
-    static int shownRows(const test::RelayWindow& window)
-    {
-        return test::PartsOf(window).observationGrid->model()->rowCount();
-    }
+    static int shownRows(WindowProgram& window) { return test::PartsOf(window).observationGrid->model()->rowCount(); }
     // A window whose first reading the server has received.
-    std::unique_ptr<test::RelayWindow> startReceived(const test::DemoServer& server)
+    std::unique_ptr<WindowProgram> startReceived(const test::DemoServer& server)
     {
         writeHistory(10);
         auto window = start(server.address());

@@ -36,7 +36,7 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<test::RelayWindow> startWith(const std::string& ini)
+    std::unique_ptr<WindowProgram> startWith(const std::string& ini)
     {
         return test::OpenWindowWithoutTimer(folder, ini);
     }
@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
 {
     const auto window = startWith("");
     const test::WindowParts parts = test::PartsOf(*window);
-    EXPECT_EQ(window->windowTitle(), "Form1");
-    EXPECT_EQ(window->geometry(), QRect(265, 180, 896, 466)) << "the client area";
+    EXPECT_EQ(window->window().windowTitle(), "Form1");
+    EXPECT_EQ(window->window().geometry(), QRect(265, 180, 896, 466)) << "the client area";
     struct Control {
         QWidget* widget;
         QRect geometry;
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, PlacesEveryControlWithItsCaption)
 TEST_F(MainWindowTest, GridKeepsItsHeightAndFollowsTheWidth)
 {
     const auto window = startWith("");
-    window->resize(1200, 700);
+    window->window().resize(1200, 700);
     EXPECT_EQ(test::PartsOf(*window).observationGrid->geometry(), QRect(0, 700 - 218, 1200, 218));
 }
 
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsOnceThePaneShowsAPage)
     WriteHistoryFile(folder.file("history.dat"), {test::ExampleRecord()});
     const auto window = startWith("[serveur]\nadresse=" + server.address() + "\n");
     const test::WindowParts parts = test::PartsOf(*window);
-    ASSERT_TRUE(test::Activate(*window));
+    ASSERT_TRUE(test::Activate(window->window()));
     parts.relay->tick();
     ASSERT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"_qs; }, 20000));
     ASSERT_NE(parts.browserPane->focusProxy(), nullptr) << "the engine's own widget is in the window";
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, ATickLoadsTheHistoryIntoTheGrid)
 TEST_F(MainWindowTest, ATicksErrorBoxLeavesTheKeyboardWithTheProgramInUse)
 {
     const auto window = startWith("");
-    ASSERT_TRUE(test::Activate(*window));
+    ASSERT_TRUE(test::Activate(window->window()));
     QProcess elsewhere;  // another program, which the person is typing in
     elsewhere.start(QStringLiteral("xmessage"), {"-title", "ailleurs", "Texte en cours"});
     ASSERT_TRUE(elsewhere.waitForStarted());
@@ -221,7 +221,7 @@ protected:
 
     const std::string Csv = std::string(test::CsvHeaderLine) + std::string(test::ExampleCsvLine);
     QString startFolder;
-    std::unique_ptr<test::RelayWindow> window;
+    std::unique_ptr<WindowProgram> window;
 };
 
 TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)
@@ -255,7 +255,7 @@ TEST_F(SaveCommandTest, DialogProposesTheNameAndOverwritesWithoutAsking)
 
 TEST_F(SaveCommandTest, SpaceOrEnterOnTheFocusedButtonOpensTheDialog)
 {
-    ASSERT_TRUE(test::Activate(*window));
+    ASSERT_TRUE(test::Activate(window->window()));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         test::PartsOf(*window).saveCsvButton->setFocus(Qt::TabFocusReason);
         const test::FileDialogUser user(test::FileDialogUser::Cancel());

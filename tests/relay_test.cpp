@@ -1,5 +1,5 @@
-// The relay's schedule and what it says of each reading, with its posts going
-// to a recorder that stands in for the browser pane.
+// The relay's schedule, on a short clock, and what it says of each reading,
+// told here how each post ended.
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
@@ -26,12 +26,19 @@ using Ending = PostOutcome::Ending;
 
 constexpr int Patience = 5000;
 
+using namespace std::chrono_literals;
+
+// Ticks 20 ms apart at start, then an hour apart.
+const UploadSchedule ShortSchedule{20ms, 1h, 1s};
+
 class RelayTest : public testing::Test {
 protected:
     std::unique_ptr<Relay> start(const std::string& address)
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
-        return std::make_unique<Relay>(program.path() + "/");
+        auto relay = std::make_unique<Relay>(program.path() + "/", ShortSchedule);
+        relay->setSeparators({',', '/'});  // a French user's, whoever runs the tests
+        return relay;
     }
     void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
     static QTimer& timerOf(const Relay& relay) { return *relay.findChild<QTimer*>(QStringLiteral("uploadTimer")); }
@@ -40,22 +47,47 @@ protected:
     test::TempFolder program;
 };
 
-TEST_F(RelayTest, TheFirstTickThatPostsSetsTheTwentyMinutePeriod)
+TEST(UploadSchedule, TheProgramsTryEverySecondThenPostEveryTwentyMinutesAndWaitAMinuteForAnAnswer)
+{
+    const UploadSchedule standard;
+    EXPECT_EQ(standard.startingPeriod, 1s);
+    EXPECT_EQ(standard.runningPeriod, 20min);
+    EXPECT_EQ(standard.answerPatience, 1min);
+}
+
+TEST(UploadSchedule, SettingTheSameIntervalKeepsThePeriodRunning)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);  // counts in milliseconds, so a restart shows
+    timer.start(20min);
+    test::RunEventsFor(100);
+    const auto remaining = timer.remainingTimeAsDuration();
+    ASSERT_LT(remaining, 20min - 50ms);
+    SetIntervalKeepingPeriod(timer, 20min);
+    EXPECT_LE(timer.remainingTimeAsDuration(), remaining) << "the period restarted";
+
+    SetIntervalKeepingPeriod(timer, 1s);
+    EXPECT_EQ(timer.intervalAsDuration(), 1s);
+    EXPECT_LE(timer.remainingTimeAsDuration(), 1s) << "the new interval was not applied";
+    EXPECT_TRUE(timer.isActive());
+}
+
+TEST_F(RelayTest, TheFirstTickThatPostsSetsTheRunningPeriod)
 {
     writeHistory();
     const auto relay = start("http://127.0.0.1:9");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
-    ASSERT_TRUE(posts.wait(Patience)) << "the first tick comes about a second after start";
+    ASSERT_TRUE(posts.wait(Patience)) << "the first tick comes a starting period after start";
     const auto request = posts.front().at(1).value<ServerRequest>();
     EXPECT_EQ(request.url.toString(), "http://127.0.0.1:9/import/index.php");
     EXPECT_EQ(request.body.toStdString(), test::ExampleBody);
-    EXPECT_EQ(timerOf(*relay).interval(), 1'200'000);
-    EXPECT_GT(timerOf(*relay).remainingTime(), 1'200'000 - 1000);
+    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 1h);
+    EXPECT_GT(timerOf(*relay).remainingTimeAsDuration(), 1h - 1s);
     const QDateTime next = relay->nextTick();
-    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 1200, 2);
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 3600, 2);
 }
 
-TEST_F(RelayTest, ATickThatFailsKeepsTryingEverySecond)
+TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
 {
     const auto relay = start("http://127.0.0.1:9");
     QSignalSpy failures(relay.get(), &Relay::failed);
@@ -64,16 +96,16 @@ TEST_F(RelayTest, ATickThatFailsKeepsTryingEverySecond)
     ASSERT_TRUE(test::WaitFor([&] { return failures.size() >= 2; }, Patience));
     EXPECT_EQ(failures.front().at(0).value<Relay::Operation>(), Relay::Operation::Tick);
     EXPECT_EQ(failures.front().at(1).value<std::string>(), "Fichier introuvable");
-    EXPECT_EQ(timerOf(*relay).interval(), 1000);
+    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 20ms);
     const ReadingStatus status = lastStatus(statuses);
     EXPECT_EQ(status.fate, Fate::NotSent);
     EXPECT_EQ(status.detail, "Fichier introuvable");
-    EXPECT_FALSE(status.nextTick.isValid()) << "the next try is a second away";
+    EXPECT_FALSE(status.nextTick.isValid()) << "the next try is a moment away";
     EXPECT_TRUE(posts.isEmpty());
 
     writeHistory();
     ASSERT_TRUE(posts.wait(Patience));
-    EXPECT_EQ(timerOf(*relay).interval(), 1'200'000);
+    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 1h);
 }
 
 TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
@@ -88,7 +120,7 @@ TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
     EXPECT_TRUE(posts.isEmpty());
     ASSERT_EQ(nothing.size(), 1);
     EXPECT_EQ(nothing.front().front().value<NoRequest>().reason, NoRequest::Reason::NoAddress);
-    EXPECT_EQ(timerOf(*relay).interval(), 1000);
+    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 20ms);
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_EQ(lastStatus(statuses).detail, "aucune adresse de serveur dans ventorel.ini");
 }

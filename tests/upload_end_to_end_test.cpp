@@ -32,13 +32,13 @@ protected:
     void SetUp() override { startFolder = QDir::currentPath(); }
     void TearDown() override { QDir::setCurrent(startFolder); }
 
-    std::unique_ptr<test::RelayWindow> start(const std::string& importCode = "")
+    std::unique_ptr<WindowProgram> start(const std::string& importCode = "")
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\r\nadresse=" + server.address() +
                                                                "\r\nfichier=history.dat\r\ncodeimport=" + importCode +
                                                                "\r\n");
-        auto window = std::make_unique<test::RelayWindow>(program.path() + "/");
-        window->show();
+        auto window = std::make_unique<WindowProgram>(program.path() + "/", UploadSchedule{});
+        window->window().show();
         return window;
     }
     void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
@@ -145,7 +145,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     const test::WindowParts parts = test::PartsOf(*window);
     QSignalSpy ticks(parts.relay, &Relay::readingStatusChanged);
     ASSERT_TRUE(test::WaitFor([&] { return !user.texts.empty(); }, Patience));
-    EXPECT_FALSE(window->isEnabled()) << "the box holds the window while it is open";
+    EXPECT_FALSE(window->window().isEnabled()) << "the box holds the window while it is open";
     ASSERT_TRUE(test::WaitFor([&] { return ticks.size() >= 4; }, Patience)) << "three more ticks fail behind it";
     EXPECT_EQ(user.texts, std::vector<QString>{"Fichier introuvable."});
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
@@ -157,7 +157,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->window().isEnabled());
     EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
 }
 

@@ -2,7 +2,6 @@
 #include "app/error_box.h"
 #include "app/observation_grid.h"
 #include "base/file_error.h"
-#include "relay/upload_schedule.h"
 #include "station/observation_model.h"
 #include "station/observation_table.h"
 #include "support/error_box_watcher.h"
@@ -263,23 +262,6 @@ TEST(ErrorBox, ShowsTheMessageWithTheStopIconAndWaitsForOk)
     ShowErrorBox(nullptr, HistoryTooLargeError().what());
     ASSERT_EQ(user.texts.size(), 2u);
     EXPECT_EQ(user.texts.back(), "Fichier d'historique trop volumineux : plus de 20000000 enregistrements.");
-}
-
-TEST(UploadTimer, SettingTheSameIntervalKeepsThePeriodRunning)
-{
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);  // counts in milliseconds, so a restart shows
-    timer.start(RunningUploadInterval);
-    test::RunEventsFor(100);
-    const int remaining = timer.remainingTime();
-    ASSERT_LT(remaining, RunningUploadInterval - 50);
-    SetIntervalKeepingPeriod(timer, RunningUploadInterval);
-    EXPECT_LE(timer.remainingTime(), remaining) << "the period restarted";
-
-    SetIntervalKeepingPeriod(timer, StartingUploadInterval);
-    EXPECT_EQ(timer.interval(), StartingUploadInterval);
-    EXPECT_LE(timer.remainingTime(), StartingUploadInterval) << "the new interval was not applied";
-    EXPECT_TRUE(timer.isActive());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/main_window.h"
-#include "relay/relay.h"
-#include "relay/upload_schedule.h"
+#include "app/window_program.h"
 #include "test_files.h"
 
 #include <QLabel>
@@ -16,21 +14,13 @@
 
 namespace ventorel::test {
 
-// A relay and the window that shows it, made as the program's main() makes
-// them; the relay outlives the window.
-struct RelayMadeFirst {
-    explicit RelayMadeFirst(const std::string& programDirectory) : made(programDirectory) {}
-    mutable Relay made;
-};
-
-class RelayWindow : private RelayMadeFirst, public MainWindow {
-public:
-    explicit RelayWindow(const std::string& programDirectory, std::chrono::milliseconds answerPatience = AnswerPatience)
-        : RelayMadeFirst(programDirectory), MainWindow(made, answerPatience)
-    {
-    }
-    Relay& relay() const { return made; }
-};
+// The standard schedule, with another answer patience.
+inline UploadSchedule WithAnswerPatience(std::chrono::milliseconds answerPatience)
+{
+    UploadSchedule schedule;
+    schedule.answerPatience = answerPatience;
+    return schedule;
+}
 
 // The window's controls, its timer and its relay, found by their object
 // names as a user's tools find them.
@@ -55,8 +45,9 @@ T* FindPart(const QWidget& window, const char* name)
     return part;
 }
 
-inline WindowParts PartsOf(const RelayWindow& window)
+inline WindowParts PartsOf(WindowProgram& program)
 {
+    const QWidget& window = program.window();
     return {FindPart<QLabel>(window, "fileCaptionLabel"),
             FindPart<QLabel>(window, "historyPathLabel"),
             FindPart<QLabel>(window, "readingStatusLabel"),
@@ -64,21 +55,21 @@ inline WindowParts PartsOf(const RelayWindow& window)
             FindPart<QPushButton>(window, "directSendButton"),
             FindPart<QWebEngineView>(window, "browserPane"),
             FindPart<QTableView>(window, "observationGrid"),
-            window.relay().findChild<QTimer*>(QStringLiteral("uploadTimer")),
-            &window.relay()};
+            program.relay().findChild<QTimer*>(QStringLiteral("uploadTimer")),
+            &program.relay()};
 }
 
 // The window of a program installed in `program`, with `settings` as its
 // ventorel.ini (none when empty), shown with its upload timer stopped: the
 // test drives the ticks itself.
-inline std::unique_ptr<RelayWindow> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings,
-                                                           std::chrono::milliseconds answerPatience = AnswerPatience)
+inline std::unique_ptr<WindowProgram> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings,
+                                                             const UploadSchedule& schedule = {})
 {
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
-    auto window = std::make_unique<RelayWindow>(program.path() + "/", answerPatience);
+    auto window = std::make_unique<WindowProgram>(program.path() + "/", schedule);
     PartsOf(*window).uploadTimer->stop();
-    window->show();
+    window->window().show();
     return window;
 }
 

@@ -1,4 +1,4 @@
-#include "app/pane_poster.h"
+#include "app/pane_channel.h"
 
 #include "relay/trusted_certificate.h"
 
@@ -57,21 +57,16 @@ PostOutcome OutcomeOf(const QWebEngineLoadingInfo& loading, const QUrl& posted)
 
 }  // namespace
 
-PanePoster::PanePoster(QWebEngineView& pane, std::function<QString(const PostOutcome&)> failedPostPage,
-                       std::chrono::milliseconds answerPatience)
-    : QObject(&pane), pane_(pane), failedPostPage_(std::move(failedPostPage))
+PaneChannel::PaneChannel(QWebEngineView& pane, std::function<QString(const PostOutcome&)> failedPostPage)
+    : pane_(pane), failedPostPage_(std::move(failedPostPage))
 {
-    answerDeadline_.setSingleShot(true);
-    answerDeadline_.setInterval(answerPatience);
-    // The next load replaces the one that hangs; the engine says nothing more of it.
-    connect(&answerDeadline_, &QTimer::timeout, this, [this] { end({Ending::NoAnswer}); });
     QWebEnginePage* const page = pane.page();
     // A failed load shows a page of ours: the engine's own is drawn by a page
     // process whose sandbox cannot read the font configuration, which it then
     // says on standard error, where the owner reads the journal.
     page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(page, &QWebEnginePage::loadingChanged, this, &PanePoster::onLoadingChanged);
-    connect(page, &QWebEnginePage::certificateError, this, &PanePoster::onCertificateError);
+    connect(page, &QWebEnginePage::loadingChanged, this, &PaneChannel::onLoadingChanged);
+    connect(page, &QWebEnginePage::certificateError, this, &PaneChannel::onCertificateError);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 switch (status) {
@@ -86,44 +81,17 @@ PanePoster::PanePoster(QWebEngineView& pane, std::function<QString(const PostOut
             });
 }
 
-void PanePoster::post(quint64 id, const ServerRequest& request)
-{
-    waiting_.emplace_back(Pending{id, request});
-    if (!pending_)
-        loadNext();
-}
-
-void PanePoster::showPage(const QString& html)
-{
-    waiting_.emplace_back(html);
-    if (!pending_)
-        loadNext();
-}
-
-void PanePoster::loadNext()
-{
-    while (!pending_ && !waiting_.empty()) {
-        const Load next = std::move(waiting_.front());
-        waiting_.pop_front();
-        if (const auto* post = std::get_if<Pending>(&next))
-            load(*post);
-        else
-            show(std::get<QString>(next));
-    }
-}
-
-void PanePoster::load(const Pending& post)
+void PaneChannel::send(const ServerRequest& request)
 {
     shownPage_.clear();
-    pending_ = post;
-    QWebEngineHttpRequest load(post.request.url, QWebEngineHttpRequest::Post);
+    underWay_ = request;
+    QWebEngineHttpRequest load(request.url, QWebEngineHttpRequest::Post);
     load.setHeader("Content-Type", FormContentType);
-    load.setPostData(post.request.body);
+    load.setPostData(request.body);
     pane_.load(load);
-    answerDeadline_.start();
 }
 
-void PanePoster::show(const QString& html)
+void PaneChannel::showPage(const QString& html)
 {
     // Shown again only when it changed: a relay with nothing to send says so every second at start.
     if (html == shownPage_)
@@ -132,50 +100,47 @@ void PanePoster::show(const QString& html)
     pane_.setHtml(html);
 }
 
-void PanePoster::onLoadingChanged(const QWebEngineLoadingInfo& loading)
+void PaneChannel::onLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
     // The pages of showPage are data: addresses, and never a post's end.
-    if (!pending_ || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus || loading.url().scheme() == u"data")
+    if (!underWay_ || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus || loading.url().scheme() == u"data")
         return;
-    const PostOutcome outcome = OutcomeOf(loading, pending_->request.url);
+    const PostOutcome outcome = OutcomeOf(loading, underWay_->url);
     const bool noReply = loading.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
                          loading.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
-    // Not when something waits: it is newer than this failure.
-    if (noReply && waiting_.empty())
-        waiting_.emplace_back(failedPostPage_(outcome));
+    // Whatever comes next replaces it.
+    if (noReply)
+        showPage(failedPostPage_(outcome));
     end(outcome);
 }
 
-void PanePoster::onCertificateError(QWebEngineCertificateError error) const
+void PaneChannel::onCertificateError(QWebEngineCertificateError error) const
 {
     // Anything else is refused, as the engine does by itself.
-    if (pending_ && IsTrustedByOwner(pending_->request, error.certificateChain()))
+    if (underWay_ && IsTrustedByOwner(*underWay_, error.certificateChain()))
         error.acceptCertificate();
 }
 
-void PanePoster::onPageProcessEnded()
+void PaneChannel::onPageProcessEnded()
 {
-    if (pending_) {
+    if (underWay_) {
         end({Ending::EngineStopped});
-        if (pending_)
+        if (underWay_)
             return;  // the next post is on its way, in a new page process
     } else {
         emit engineStoppedBetweenPosts();
     }
-    // Not again if that page's own process ended too (show skips the page
+    // Not again if that page's own process ended too (showPage skips the page
     // shown): the pane stays as it is until the next post.
-    show(failedPostPage_({Ending::EngineStopped}));
+    showPage(failedPostPage_({Ending::EngineStopped}));
 }
 
-void PanePoster::end(const PostOutcome& outcome)
+void PaneChannel::end(const PostOutcome& outcome)
 {
-    if (!pending_)
+    if (!underWay_)
         return;
-    answerDeadline_.stop();
-    const quint64 id = pending_->id;
-    pending_.reset();
-    emit ended(id, outcome);
-    loadNext();
+    underWay_.reset();
+    emit ended(outcome);
 }
 
 }  // namespace ventorel

@@ -1,6 +1,7 @@
-// The service's posts, sent with Qt Network to the receiving server on
-// 127.0.0.1, and how each of them ended.
-#include "service/network_poster.h"
+// The service's posts, queued and sent with Qt Network to the receiving
+// server on 127.0.0.1, and how each of them ended.
+#include "relay/post_queue.h"
+#include "service/network_channel.h"
 #include "support/demo_server.h"
 #include "support/wait_for.h"
 #include "upload/server_request.h"
@@ -36,28 +37,29 @@ std::string ClosedAddress()
     return "http://127.0.0.1:" + std::to_string(probe.serverPort());
 }
 
-class NetworkPosterTest : public testing::Test {
+class NetworkPostsTest : public testing::Test {
 protected:
-    NetworkPosterTest()
+    NetworkPostsTest()
     {
-        QObject::connect(&poster, &NetworkPoster::ended, [this](quint64 id, const PostOutcome& outcome) {
+        QObject::connect(&posts, &PostQueue::ended, [this](quint64 id, const PostOutcome& outcome) {
             ended.push_back({id, outcome});
         });
     }
     PostOutcome postAndWait(const ServerRequest& request)
     {
         const std::size_t before = ended.size();
-        poster.post(before + 1, request);
+        posts.post(before + 1, request);
         if (!test::WaitFor([&] { return ended.size() > before; }, Patience))
             throw std::runtime_error("the post never ended");
         return ended.back().second;
     }
 
-    NetworkPoster poster{ShortAnswerPatience};
+    NetworkChannel channel;
+    PostQueue posts{channel, ShortAnswerPatience};
     std::vector<std::pair<quint64, PostOutcome>> ended;
 };
 
-TEST_F(NetworkPosterTest, TellsHowEachPostEnded)
+TEST_F(NetworkPostsTest, TellsHowEachPostEnded)
 {
     struct Case {
         const char* what;
@@ -90,7 +92,7 @@ TEST_F(NetworkPosterTest, TellsHowEachPostEnded)
     EXPECT_EQ(postAndWait(ReadingRequestTo(ClosedAddress())).ending, Ending::ServerUnreachable);
 }
 
-TEST_F(NetworkPosterTest, TrustsTheServersOwnCertificateTheOwnerNamesForThatPostOnly)
+TEST_F(NetworkPostsTest, TrustsTheServersOwnCertificateTheOwnerNamesForThatPostOnly)
 {
     const test::DemoServer server({"--https-chain"});
     const test::DemoServer other({"--https"});
@@ -107,12 +109,12 @@ TEST_F(NetworkPosterTest, TrustsTheServersOwnCertificateTheOwnerNamesForThatPost
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST_F(NetworkPosterTest, APostWaitsForTheOneUnderWay)
+TEST_F(NetworkPostsTest, APostWaitsForTheOneUnderWay)
 {
     constexpr double Delay = 1.0;  // s before the server answers
     const test::DemoServer server({"--delay", QString::number(Delay)});
-    poster.post(1, ReadingRequestTo(server.address()));
-    poster.post(2, ReadingRequestTo(server.address()));
+    posts.post(1, ReadingRequestTo(server.address()));
+    posts.post(2, ReadingRequestTo(server.address()));
     ASSERT_TRUE(test::WaitFor([&] { return ended.size() == 2; }, Patience));
     EXPECT_EQ(ended[0].first, 1u);
     EXPECT_EQ(ended[0].second.ending, Ending::Accepted) << "the second post cut the first short";

@@ -1,0 +1,26 @@
+#include "app/window_program.h"
+
+#include "app/pane_pages.h"
+
+#include <QDateTime>
+
+namespace ventorel {
+
+WindowProgram::WindowProgram(std::string stationFolder, const UploadSchedule& schedule)
+    : relay_(std::move(stationFolder), schedule),
+      window_(relay_),
+      channel_(window_.browserPane(),
+               [this](const PostOutcome& outcome) {
+                   return FailedPostPage(outcome, relay_.nextTick(), QDateTime::currentDateTime());
+               }),
+      posts_(channel_, schedule.answerPatience)
+{
+    QObject::connect(&relay_, &Relay::postRequested, &posts_, &PostQueue::post);
+    QObject::connect(&posts_, &PostQueue::ended, &relay_, &Relay::postEnded);
+    QObject::connect(&relay_, &Relay::nothingSent, &posts_, [this](const NoRequest& none) {
+        posts_.afterPosts([this, page = NoRequestPage(none, relay_.settings())] { channel_.showPage(page); });
+    });
+    QObject::connect(&channel_, &PaneChannel::engineStoppedBetweenPosts, &relay_, &Relay::engineStopped);
+}
+
+}  // namespace ventorel
