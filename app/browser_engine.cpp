@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 #include "base/runs_as_root.h"
+#include "relay/standard_error.h"
 
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -30,7 +31,7 @@ QString BrowserEngineStartProblem()
 
 void ReportStartFailure(const QString& why)
 {
-    SayOnStandardError(why);
+    Say(LinePriority::Error, why);
     if (HasScreen())
         QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
 }

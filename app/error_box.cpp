@@ -3,6 +3,7 @@
 #include "app/error_box_text.h"
 #include "app/screen.h"
 #include "base/windows1252.h"
+#include "relay/standard_error.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -49,7 +50,7 @@ private:
 void ShowErrorBox(QWidget* parent, std::string_view message)
 {
     if (!HasScreen()) {
-        SayOnStandardError(FromWindows1252(ErrorBoxText(message)));
+        Say(LinePriority::Error, FromWindows1252(ErrorBoxText(message)));
         return;
     }
     ErrorBox box(parent, message);

@@ -1,7 +1,6 @@
 #include "app/screen.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 
 namespace ventorel {
 
@@ -10,7 +9,5 @@ bool HasScreen()
     const QString platform = QGuiApplication::platformName();
     return platform != u"offscreen" && platform != u"minimal";
 }
-
-void SayOnStandardError(const QString& text) { std::fprintf(stderr, "ventorel: %s\n", text.toUtf8().constData()); }
 
 }  // namespace ventorel

@@ -25,6 +25,9 @@ QString DurationText(qint64 seconds)
     return QStringLiteral("%1 j %2 h").arg(seconds / Day).arg(seconds % Day / Hour);
 }
 
+// Tick times carry milliseconds: 2,399.9 s is 40 minutes, not 39.
+qint64 RoundedSeconds(qint64 msecs) { return (msecs + 500) / 1000; }
+
 }  // namespace
 
 ReadingJournal::ReadingJournal(std::FILE* out) : out_(out) {}
@@ -37,7 +40,7 @@ void ReadingJournal::record(const ReadingStatus& status)
     if (status.fate == Fate::Received) {
         if (interruptedAt_.isValid())
             write(LinePriority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                                            DurationText(interruptedAt_.secsTo(status.time)) + u" ("_qs +
+                                            DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) + u" ("_qs +
                                             MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
         interruptedAt_ = {};
         missed_ = 0;

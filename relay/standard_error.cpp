@@ -2,6 +2,8 @@
 
 #include "base/file.h"
 
+#include <QCoreApplication>
+
 namespace ventorel {
 
 namespace {
@@ -20,6 +22,11 @@ void WriteLine(std::FILE* out, LinePriority priority, const QString& line)
         std::fprintf(out, "<%d>", static_cast<int>(priority));
     std::fprintf(out, "%s\n", line.toUtf8().constData());
     std::fflush(out);
+}
+
+void Say(LinePriority priority, const QString& line)
+{
+    WriteLine(stderr, priority, QCoreApplication::applicationName() + u" : "_qs + line);
 }
 
 }  // namespace ventorel

@@ -37,11 +37,6 @@ constexpr auto FolderRetry = 1s;
 
 constexpr char Usage[] = "usage : ventorel-service [DOSSIER]\n";
 
-void Say(ventorel::LinePriority priority, const QString& line)
-{
-    ventorel::WriteLine(stderr, priority, QStringLiteral("ventorel-service : ") + line);
-}
-
 // What an owner reads in the journal to know what is sent, and from where.
 QString StartLine(const std::string& folder, const ventorel::StationSettings& settings)
 {
@@ -111,12 +106,12 @@ int main(int argc, char** argv)
     }
     const QString folderName = QFile::decodeName(folder->c_str());
     if (!QFileInfo(folderName).isDir()) {
-        Say(ventorel::LinePriority::Error, QStringLiteral("le dossier %1 est introuvable.").arg(folderName));
+        ventorel::Say(ventorel::LinePriority::Error, QStringLiteral("le dossier %1 est introuvable.").arg(folderName));
         return 1;
     }
     if (stopSignals < 0) {
-        Say(ventorel::LinePriority::Error,
-            QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
+        ventorel::Say(ventorel::LinePriority::Error,
+                      QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
         return 1;
     }
     ventorel::SystemdNotifier systemd;
@@ -136,18 +131,18 @@ int main(int argc, char** argv)
     std::optional<ventorel::Relay> relay;
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
         relay.emplace(*folder, schedule);
-        Say(ventorel::LinePriority::Info, StartLine(*folder, relay->settings()));
+        ventorel::Say(ventorel::LinePriority::Info, StartLine(*folder, relay->settings()));
         Connect(*relay, posts, systemd);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
     });
     QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application,
                      [&](const ventorel::RelayLock::Holder& holder) {
                          const QString waiting = WaitingLine(holder);
-                         Say(ventorel::LinePriority::Notice, waiting);
+                         ventorel::Say(ventorel::LinePriority::Notice, waiting);
                          systemd.status(waiting);
                      });
     QObject::connect(&turn, &ventorel::RelayTurn::failed, &application, [](const QString& why) {
-        Say(ventorel::LinePriority::Error, why);
+        ventorel::Say(ventorel::LinePriority::Error, why);
         QCoreApplication::exit(1);
     });
     if (!turn.take())

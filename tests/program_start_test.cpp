@@ -294,7 +294,7 @@ TEST_F(ProgramStartTest, WithNoScreenAStartFailureExitsAtOnce)
     ASSERT_TRUE(copy.waitForFinished(Patience)) << "it waits on a box nobody sees";
     EXPECT_EQ(copy.exitCode(), 1);
     const QString said = QString::fromUtf8(copy.readAllStandardError());
-    EXPECT_TRUE(said.startsWith(u"ventorel: Le navigateur int\u00E9gr\u00E9 ne peut pas d\u00E9marrer"_qs))
+    EXPECT_TRUE(said.startsWith(u"ventorel : Le navigateur int\u00E9gr\u00E9 ne peut pas d\u00E9marrer"_qs))
         << said.toStdString();
     EXPECT_TRUE(server.requests().empty());
 }

@@ -321,19 +321,23 @@ TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
 TEST(ReadingJournal, SaysHowLongReadingsWereLost)
 {
     const QDateTime lost(QDate(2026, 12, 16), QTime(23, 50));
-    const std::pair<int, const char*> cases[] = {
+    const std::pair<qint64, const char*> cases[] = {
         {0, "0 s"},
-        {59, "59 s"},
-        {60, "1 min"},
-        {12 * 60 + 30, "12 min"},
-        {3600 + 2 * 60 + 59, "1 h 02"},
-        {23 * 3600 + 59 * 60, "23 h 59"},
-        {2 * 86400 + 3 * 3600 + 10 * 60, "2 j 3 h"},
+        {59'000, "59 s"},
+        {2'999, "3 s"},
+        {60'000, "1 min"},
+        {(12 * 60 + 30) * 1000, "12 min"},
+        {2'399'900, "40 min"},  // ticks 40 minutes apart, by the timer's reckoning
+        {(3600 + 2 * 60 + 59) * 1000, "1 h 02"},
+        {(23 * 3600 + 59 * 60) * 1000, "23 h 59"},
+        {(2 * 86400 + 3 * 3600 + 10 * 60) * 1000LL, "2 j 3 h"},
+        {-3'600'000, "0 s"},  // the clock set back
     };
-    for (const auto& [seconds, duration] : cases) {
+    for (const auto& [msecs, duration] : cases) {
+        const QDateTime back = lost.addMSecs(msecs);
         const std::vector<std::string> lines = JournalOf({
             ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, lost.addSecs(1200)},
-            ReadingStatus{Fate::Received, lost.addSecs(seconds), "200", {}, lost.addSecs(seconds + 1200)},
+            ReadingStatus{Fate::Received, back, "200", {}, back.addSecs(1200)},
         });
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
