@@ -57,6 +57,8 @@ check_entries_for() {
   [ "$(field ExecStart "$service")" = "/bin/sh -c 'exec ./ventorel-service'" ] || fail "$service: ExecStart"
   [ "$(field Type "$service")" = notify ] && [ -n "$(field WatchdogSec "$service")" ] ||
     fail "$service: systemd is not told to listen"
+  [ "$(field Restart "$service")" = on-failure ] && [ -n "$(field RestartSec "$service")" ] ||
+    fail "$service: a relay that fails is not started again"
   ! grep -q QT_QPA_PLATFORM "$service" || fail "$service: a platform for a program with no window"
 }
 

@@ -75,6 +75,7 @@ TEST_F(NetworkPostsTest, TellsHowEachPostEnded)
         {"moved for good", {"--redirect", "301"}, Ending::Redirected, 0, "/moved/import/index.php"},
         {"moved for now", {"--redirect", "307"}, Ending::Redirected, 0, "/moved/import/index.php"},
         {"no answer in time", {"--delay", "30"}, Ending::NoAnswer, 0, ""},
+        {"stalled after its headers", {"--stall"}, Ending::NoAnswer, 0, ""},
         {"certificate nobody vouches for", {"--https"}, Ending::CertificateRefused, 0, ""},
     };
     for (const Case& c : cases) {
@@ -83,7 +84,8 @@ TEST_F(NetworkPostsTest, TellsHowEachPostEnded)
         const PostOutcome outcome = postAndWait(ReadingRequestTo(server.address()));
         EXPECT_EQ(outcome.ending, c.ending);
         EXPECT_EQ(outcome.httpStatus, c.status);
-        EXPECT_EQ(outcome.redirectedTo.path().toStdString(), c.redirectedPath);
+        EXPECT_EQ(outcome.redirectedTo.toString().toStdString(),
+                  *c.redirectedPath ? server.address() + c.redirectedPath : "");
         if (c.ending != Ending::CertificateRefused) {
             ASSERT_EQ(server.requests().size(), 1u);
             EXPECT_EQ(server.requests().front().body, Body);
@@ -107,6 +109,15 @@ TEST_F(NetworkPostsTest, TrustsTheServersOwnCertificateTheOwnerNamesForThatPostO
     EXPECT_EQ(postAndWait(ReadingRequestTo(server.address())).ending, Ending::CertificateRefused)
         << "the connection the owner vouched for served a post that names no certificate";
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(NetworkPostsTest, APostThatEndedOutlivesItsAnswerPatience)
+{
+    const test::DemoServer server;
+    EXPECT_EQ(postAndWait(ReadingRequestTo(server.address())).ending, Ending::Accepted);
+    test::RunEventsFor(static_cast<int>(ShortAnswerPatience.count()) + 300);
+    EXPECT_EQ(ended.size(), 1u) << "its deadline ended it again";
+    EXPECT_EQ(postAndWait(ReadingRequestTo(server.address())).ending, Ending::Accepted);
 }
 
 TEST_F(NetworkPostsTest, APostWaitsForTheOneUnderWay)

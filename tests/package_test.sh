@@ -37,6 +37,8 @@ template_verifies() {
   # ExecStart names the installed program: the unpacked one stands in for it.
   sed -i "s|/usr/bin/ventorel-service|$root/usr/bin/ventorel-service|" "$units/ventorel-service@.service"
   SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no "$units/$instance"
+  # A relay that fails is started again.
+  grep -qx 'Restart=on-failure' "$units/ventorel-service@.service" && grep -q '^RestartSec=' "$units/ventorel-service@.service"
 }
 
 # The package's enabling command where no user manager answers (as here):

@@ -144,8 +144,12 @@ TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
     EXPECT_EQ(lastStatus(statuses).detail, "200");
     const QDateTime received = lastStatus(statuses).time;
 
-    relay->postEnded(post(), {Ending::RefusedByServer, 500});
+    const quint64 second = post();
+    const QDateTime posted = QDateTime::currentDateTime();
+    test::RunEventsFor(50);  // the answer takes a while
+    relay->postEnded(second, {Ending::RefusedByServer, 500});
     EXPECT_EQ(lastStatus(statuses).fate, Fate::NotReceived);
+    EXPECT_LE(lastStatus(statuses).time, posted) << "the reading is its tick's, not its answer's";
     EXPECT_EQ(lastStatus(statuses).detail, u"le serveur a r\u00E9pondu 500");
     EXPECT_EQ(lastStatus(statuses).lastReceived, received);
 
@@ -303,6 +307,7 @@ TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
         status(Fate::EngineStopped, at(3), "", starting),
         status(Fate::NotSent, at(40), "Fichier introuvable", starting),
         status(Fate::Received, at(41), "200", at(1241)),
+        status(Fate::EngineStopped, at(600), "", at(1241)),  // between posts: nothing lost
         status(Fate::Received, at(1241), "200", at(2441)),
         status(Fate::NotReceived, at(2441), "serveur injoignable", at(3641)),
         status(Fate::NotReceived, at(3641), "serveur injoignable", at(4841)),

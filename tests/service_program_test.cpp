@@ -129,9 +129,14 @@ TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
 
 TEST_F(ServiceProgramTest, PingsTheWatchdogFromItsEventLoop)
 {
-    service.start(With({{"NOTIFY_SOCKET", systemd.path()}, {"WATCHDOG_USEC", "200000"}}));
-    for (int ping = 0; ping < 3; ++ping)
+    // Every half of its period, as systemd asks: one late ping is no restart.
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}, {"WATCHDOG_USEC", "1000000"}}));
+    ASSERT_TRUE(Holds(systemd.receiveUntil("WATCHDOG=1", Patience), "WATCHDOG=1"));
+    const auto first = std::chrono::steady_clock::now();
+    for (int ping = 1; ping <= 3; ++ping)
         ASSERT_TRUE(Holds(systemd.receiveUntil("WATCHDOG=1", Patience), "WATCHDOG=1")) << "ping " << ping;
+    EXPECT_LT(std::chrono::steady_clock::now() - first, std::chrono::milliseconds(2400))
+        << "three pings took three periods";
     service.signal(SIGINT);
     EXPECT_EQ(service.exitCode(Patience), 0);
 }
@@ -240,6 +245,9 @@ TEST_F(ServiceProgramTest, ASecondServiceOfTheFolderWaitsNamingTheFirst)
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "STATUS=" + waiting);
     EXPECT_TRUE(WaitForText(second, "ventorel-service : " + waiting + "\n")) << second.standardError();
+    test::RunEventsFor(2500);  // it tries the folder again every second
+    const std::string all = second.standardError();
+    EXPECT_EQ(all.find(waiting), all.rfind(waiting)) << "said again at each try: " << all;
     EXPECT_EQ(server.requests().size(), 1U) << "the second posted too";
 }
 

@@ -8,9 +8,11 @@ body bytes) as JSON lines for the tests. It never shows the import access word.
 """
 import argparse
 import base64
+import ctypes
 import html
 import json
 import os
+import signal
 import ssl
 import time
 import urllib.parse
@@ -60,6 +62,12 @@ class Handler(BaseHTTPRequestHandler):
         options = self.server.options
         if options.delay:
             time.sleep(options.delay)
+        if options.stall:
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.flush()
+            time.sleep(3600)
         if options.redirect and not self.path.startswith("/moved"):
             self.send_response(options.redirect)
             self.send_header("Location", "/moved" + self.path)
@@ -100,6 +108,10 @@ def main():
     parser.add_argument("--record", help="append each request as a JSON line to this file")
     parser.add_argument("--status", type=int, default=200, help="answer the posts with this status")
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before answering a post")
+    parser.add_argument("--stall", action="store_true",
+                        help="send a post's status line and headers, then nothing more")
+    parser.add_argument("--with-parent", action="store_true",
+                        help="end when the process that started it ends, however it ends")
     parser.add_argument("--redirect", type=int, default=0, metavar="STATUS",
                         help="redirect each post once with this status (301, 307, ...)")
     parser.add_argument("--console-message",
@@ -107,6 +119,9 @@ def main():
     parser.add_argument("--certificate", help="serve https with this certificate (PEM)")
     parser.add_argument("--key", help="the certificate's private key (PEM)")
     options = parser.parse_args()
+    if options.with_parent:
+        PR_SET_PDEATHSIG = 1
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
     server = ThreadingHTTPServer(("127.0.0.1", options.port), Handler)
     if options.certificate:

@@ -75,7 +75,8 @@ DemoServer::DemoServer(const QStringList& options)
     std::vector<std::string> arguments{"python3",     VENTOREL_SOURCE_DIR "/tools/demo_server.py",
                                        "--port",      "0",
                                        "--port-file", portFile,
-                                       "--record",    folder_.file("requests.jsonl")};
+                                       "--record",    folder_.file("requests.jsonl"),
+                                       "--with-parent"};
     for (const QString& option : withCertificate(options))
         arguments.push_back(option.toStdString());
     process_ = Spawn(arguments);
