@@ -1,8 +1,10 @@
 // The relay's schedule, on a short clock, and what it says of each reading,
 // told here how each post ended.
+#include "base/file.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
+#include "relay/standard_error.h"
 #include "support/records.h"
 #include "support/test_files.h"
 #include "support/wait_for.h"
@@ -348,6 +350,39 @@ TEST(ReadingJournal, SaysHowLongReadingsWereLost)
         EXPECT_EQ(lines[1], std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
                                 " (1 relev\xC3\xA9 non re\xC3\xA7u)\n");
     }
+}
+
+TEST(StandardError, APriorityOnlyWhereTheJournalReadsTheStream)
+{
+    std::FILE* const out = std::tmpfile();
+    std::FILE* const other = std::tmpfile();
+    ASSERT_TRUE(out && other);
+    const struct {
+        const char* what;
+        std::string journalStream;  // empty: not set
+        std::string line;
+    } cases[] = {
+        {"no journal", "", "relev\xC3\xA9s interrompus\n"},
+        {"the journal reads another stream", OpenFileIdentity(fileno(other)), "relev\xC3\xA9s interrompus\n"},
+        {"the journal reads this one", OpenFileIdentity(fileno(out)), "<4>relev\xC3\xA9s interrompus\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.journalStream.empty())
+            ::unsetenv("JOURNAL_STREAM");
+        else
+            ::setenv("JOURNAL_STREAM", c.journalStream.c_str(), 1);
+        std::rewind(out);
+        ASSERT_EQ(::ftruncate(fileno(out), 0), 0);
+        WriteLine(out, LinePriority::Warning, u"relev\u00E9s interrompus"_qs);
+        std::rewind(out);
+        char line[64] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+        EXPECT_EQ(line, c.line);
+    }
+    ::unsetenv("JOURNAL_STREAM");
+    std::fclose(out);
+    std::fclose(other);
 }
 
 }  // namespace
