@@ -5,7 +5,7 @@
 
 namespace ventorel {
 
-// How a post handed to the browser pane ended, as the engine reported it.
+// How a post ended, as its channel read it (the browser engine, or Qt Network).
 struct PostOutcome {
     enum class Ending {
         Accepted,           // an HTTP status below 400
@@ -13,7 +13,7 @@ struct PostOutcome {
         ServerUnreachable,  // refused, reset, timed out, no route
         UnknownServer,      // the name did not resolve
         CertificateRefused,
-        NoAnswer,           // something else was loaded into the pane before the reply came
+        NoAnswer,           // no complete answer within the answer patience
         Redirected,         // the load ended at another address: the form did not arrive where it was sent
         EngineStopped,      // the pane's page process ended abnormally
         EngineCannotStart,  // nor can a new one start: the server may have the form, but no reply can be shown
