@@ -148,7 +148,7 @@ int LongRun(int ticks, std::size_t records)
         if (!fileGone)
             lastLoaded = tick;
         ventorel::test::RunEventsFor(IdleMsBetweenTicks);
-        if (tick <= Window || tick > ticks - Window) {
+        if (tick <= WindowOf(ticks) || tick > ticks - WindowOf(ticks)) {
             const Sample sample = Measure();
             AddToWindows(tick, ticks, sample, first, last);
             if (tick == 1 || tick == ticks)
@@ -162,8 +162,8 @@ int LongRun(int ticks, std::size_t records)
                 Now() - start, records, rows, heard.size(), recovered);
     PrintMemory("the program and the engine", first, last);
     PrintPostEndDelays(heard, server);
-    std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", Window, first.fewestDescriptors,
-                first.mostDescriptors, Window, last.fewestDescriptors, last.mostDescriptors);
+    std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", first.samples, first.fewestDescriptors,
+                first.mostDescriptors, last.samples, last.fewestDescriptors, last.mostDescriptors);
     if (lost > 0)
         std::fprintf(stderr, "%d readings not received\n", lost);
     return rows == static_cast<int>(records) + lastLoaded && lost == 0 ? 0 : 1;
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
 {
     const bool floor = argc > 1 && std::string_view(argv[1]) == "--floor";
     const int first = floor ? 2 : 1;
-    const int ticks = argc > first ? std::max(2 * Window, std::atoi(argv[first])) : 3000;
+    const int ticks = argc > first ? std::max(2, std::atoi(argv[first])) : 3000;
     const std::size_t records =
         argc > first + 1 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[first + 1]))) : 100000;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

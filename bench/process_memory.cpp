@@ -81,17 +81,17 @@ void Span::add(const Sample& s)
 
 void AddToWindows(int tick, int ticks, const Sample& sample, Span& first, Span& last)
 {
-    if (tick <= Window)
+    if (tick <= WindowOf(ticks))
         first.add(sample);
-    else if (tick > ticks - Window)
+    else if (tick > ticks - WindowOf(ticks))
         last.add(sample);
 }
 
 void PrintMemory(const char* what, const Span& first, const Span& last)
 {
     std::printf("PSS of %s, mean of the first %d ticks: %.1f MB (peak %.1f); last %d: %.1f MB (peak %.1f); %+.1f%%\n",
-                what, Window, first.meanMb(), first.peakPssKb / 1024.0, Window, last.meanMb(), last.peakPssKb / 1024.0,
-                100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
+                what, first.samples, first.meanMb(), first.peakPssKb / 1024.0, last.samples, last.meanMb(),
+                last.peakPssKb / 1024.0, 100.0 * (last.meanMb() - first.meanMb()) / first.meanMb());
 }
 
 bool MakeHistoryFile(const std::string& path, std::size_t records)

@@ -8,7 +8,8 @@
 
 namespace ventorel::bench {
 
-inline constexpr int Window = 100;  // ticks compared at each end
+// Ticks compared at each end of a run of `ticks`: 100, or half of a shorter run.
+inline int WindowOf(int ticks) { return ticks < 200 ? ticks / 2 : 100; }
 // After each post, the engine idles a while, as it idles for 20 minutes
 // between real ticks: its garbage collection waits for idle time, and posts
 // back to back would measure a heap that never gets it.

@@ -108,8 +108,8 @@ int LongRun(int ticks, std::size_t records)
     const int rows = relay.observations().rowCount();
     std::printf("%d ticks, %zu to %d records, %d readings received\n", ticks, records, rows, received);
     PrintMemory("the service", first, last);
-    std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", Window, first.fewestDescriptors,
-                first.mostDescriptors, Window, last.fewestDescriptors, last.mostDescriptors);
+    std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", first.samples, first.fewestDescriptors,
+                first.mostDescriptors, last.samples, last.fewestDescriptors, last.mostDescriptors);
     return rows == static_cast<int>(records) + ticks ? 0 : 1;
 }
 
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     QCoreApplication application(ownName, argv);
     if (mode == "--start")
         return StartRun(static_cast<std::size_t>(number(first, 100000)));
-    const int ticks = std::max(2 * Window, number(first, 3000));
+    const int ticks = std::max(2, number(first, 3000));
     if (mode == "--floor")
         return FloorRun(ticks);
     return LongRun(ticks, static_cast<std::size_t>(number(first + 1, 100000)));

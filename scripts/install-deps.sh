@@ -48,7 +48,7 @@ case "${1:-}" in
     done ;;
   --tests)
     packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 xdotool x11-utils
-               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian)
+               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian ninja-build)
     if [ "$native" = amd64 ]; then
       for arch in arm64 armhf; do
         add_cross_service_packages $arch

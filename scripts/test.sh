@@ -2,12 +2,14 @@
 # Installs what is missing, checks the format, builds with every warning an
 # error, and runs every test: the core, widget and window tests (window tests
 # on a virtual display when there is none) and the benchmarks once in a short
-# mode; then the core, service and widget tests again under AddressSanitizer and UBSan,
-# and each fuzzer for a bounded time (VENTOREL_FUZZ_SECONDS, 15 by default).
-# The whole program is also built with clang, and on x86-64 cross-built for
-# 64-bit ARM, whose core tests and both programs' first reading run there
-# under qemu-user, and the service and core for 32-bit ARM, whose core tests
-# run there too. Last, the service's Debian packages are built and checked.
+# mode, while clang-tidy reads every layer; then everything built again with
+# clang under AddressSanitizer and UBSan, whose core, service and widget tests
+# run, and each fuzzer for a bounded time (VENTOREL_FUZZ_SECONDS, 15 by
+# default). On x86-64 the programs are cross-built for 64-bit ARM, whose core
+# tests and both programs' first reading run there under qemu-user, and the
+# service and core for 32-bit ARM, whose core tests run there too. Last, the
+# service's Debian packages are built and checked. Each configuration is
+# built once; on a fresh 2-core machine the whole takes some 17 minutes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -18,30 +20,40 @@ trap 'step "end"' EXIT
 step "installing what is missing"
 
 "$repo/scripts/install-deps.sh" --tests
+export CMAKE_GENERATOR=Ninja
 
-step "format, Release build, clang-tidy"
+step "format, Release build"
 # The house style (.clang-format), before anything is built.
 (cd "$repo" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror)
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build" -j"$(nproc)"
-# The bugprone and performance checks of .clang-tidy on every layer, every finding an error.
+# The bugprone and performance checks of .clang-tidy on every layer, every
+# finding an error: on one core, beside the tests, which mostly wait for the
+# engine and the server.
+tidy_log=$(mktemp)
 (cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'relay/*.cpp' 'app/*.cpp' 'service/*.cpp' |
-  xargs -0 -P"$(nproc)" -n4 clang-tidy-14 -p "$build" --quiet)
-step "Release tests"
+  xargs -0 -n4 clang-tidy-14 -p "$build" --quiet) > "$tidy_log" 2>&1 &
+tidy=$!
+step "Release tests, and clang-tidy beside them"
 (cd "$build" && with_display ctest --output-on-failure -j2)
 step "Weston"
 # A Wayland desktop: the first reading and the second start under a headless Weston.
 (cd "$build" && with_weston ctest --output-on-failure \
   -R '^(UploadEndToEndTest\.FirstReadingIsPostedAboutASecondAfterStart|ProgramStartTest\.ASecondStartOfTheSameFolder.*)$')
 
-step "AddressSanitizer and UBSan"
-# The browser engine's own library reports mismatches of its own under the
-# sanitizers: the tests that start it (label "browser") stay out of this run.
+step "clang-tidy's end"
+if ! wait "$tidy"; then cat "$tidy_log"; exit 1; fi
+
+step "clang, AddressSanitizer and UBSan"
+# Every file built with clang, every warning an error. The browser engine's
+# own library reports mismatches of its own under the sanitizers: the tests
+# that start it (label "browser") stay out of this run.
 asan="$repo/build-asan"
-cmake -S "$repo" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON -DVENTOREL_SANITIZE=ON
-cmake --build "$asan" -j"$(nproc)" --target ventorel_core_tests ventorel_service_tests ventorel_widget_tests
+CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTOREL_WERROR=ON \
+  -DVENTOREL_SANITIZE=ON -DVENTOREL_TESTS=ON
+cmake --build "$asan" -j"$(nproc)"
 # No OpenGL there: Mesa's software driver, once unloaded, leaves an allocation
 # that LeakSanitizer can only call a leak, even as the tests are listed.
 (cd "$asan" && QT_XCB_GL_INTEGRATION=none with_display ctest --output-on-failure -j2 -L 'core|service|widgets')
@@ -54,13 +66,6 @@ CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWit
   -DVENTOREL_FUZZ=ON -DVENTOREL_FUZZ_SECONDS="${VENTOREL_FUZZ_SECONDS:-15}"
 cmake --build "$fuzz" -j"$(nproc)" --target fuzz_history fuzz_settings fuzz_form
 (cd "$fuzz" && ctest --output-on-failure -j2 -L fuzz)
-
-step "clang build"
-# Warning-free with clang as well as GCC: the whole Release build.
-clang_build="$repo/build-clang"
-CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$clang_build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON \
-  -DVENTOREL_TESTS=ON
-cmake --build "$clang_build" -j"$(nproc)"
 
 # 64-bit ARM, where char is unsigned and there is no x87: the core and its
 # tests cross-built and run under qemu-user, both programs linked, the
