@@ -40,8 +40,8 @@ void ReadingJournal::record(const ReadingStatus& status)
     if (status.fate == Fate::Received) {
         if (interruptedAt_.isValid())
             write(LinePriority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                                            DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) + u" ("_qs +
-                                            MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
+                                            DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) +
+                                            u" ("_qs + MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
         interruptedAt_ = {};
         missed_ = 0;
         missedAtStart_ = false;

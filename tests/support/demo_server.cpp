@@ -72,10 +72,10 @@ std::string DemoServer::authorityFingerprint() const { return fingerprintOf("aut
 DemoServer::DemoServer(const QStringList& options)
 {
     const std::string portFile = folder_.file("port");
-    std::vector<std::string> arguments{"python3",     VENTOREL_SOURCE_DIR "/tools/demo_server.py",
-                                       "--port",      "0",
-                                       "--port-file", portFile,
-                                       "--record",    folder_.file("requests.jsonl"),
+    std::vector<std::string> arguments{"python3",      VENTOREL_SOURCE_DIR "/tools/demo_server.py",
+                                       "--port",       "0",
+                                       "--port-file",  portFile,
+                                       "--record",     folder_.file("requests.jsonl"),
                                        "--with-parent"};
     for (const QString& option : withCertificate(options))
         arguments.push_back(option.toStdString());
