@@ -2,6 +2,7 @@
 #include "app/bring_to_front.h"
 #include "app/browser_engine.h"
 #include "app/window_program.h"
+#include "base/windows1252.h"
 #include "relay/relay_lock.h"
 #include "station/station_settings.h"
 
@@ -22,7 +23,7 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
         if (lock.tryHold())
             return std::nullopt;
     } catch (const std::runtime_error& error) {
-        ventorel::ReportStartFailure(QString::fromStdString(error.what()));
+        ventorel::ReportStartFailure(ventorel::FromWindows1252(error.what()));
         return 1;
     }
     const ventorel::RelayLock::Holder holder = lock.askHolder(RunningCopyPatienceMs);

@@ -43,4 +43,13 @@ std::optional<char> ToWindows1252(QChar c)
     return std::nullopt;
 }
 
+std::string ToWindows1252(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text)
+        bytes += ToWindows1252(c).value_or('?');
+    return bytes;
+}
+
 }  // namespace ventorel

@@ -39,16 +39,17 @@ void ReadingJournal::record(const ReadingStatus& status)
         return;  // no reading was lost: the next post starts the engine again
     if (status.fate == Fate::Received) {
         if (interruptedAt_.isValid())
-            write(LinePriority::Notice, u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                                            DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) +
-                                            u" ("_qs + MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
+            write(LinePriority::Notice, status.time,
+                  u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                      DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) + u" ("_qs +
+                      MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
         interruptedAt_ = {};
         missed_ = 0;
         missedAtStart_ = false;
         return;
     }
     if (!interruptedAt_.isValid()) {
-        write(LinePriority::Warning, u"relev\u00E9s interrompus : "_qs + status.detail);
+        write(LinePriority::Warning, status.time, u"relev\u00E9s interrompus : "_qs + status.detail);
         interruptedAt_ = status.time;
     }
     // The starting period tries every second for one reading.
@@ -58,9 +59,9 @@ void ReadingJournal::record(const ReadingStatus& status)
         missedAtStart_ = true;
 }
 
-void ReadingJournal::write(LinePriority priority, const QString& line)
+void ReadingJournal::write(LinePriority priority, const QDateTime& time, const QString& line)
 {
-    WriteLine(out_, priority, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line);
+    WriteLine(out_, priority, time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line);
 }
 
 }  // namespace ventorel

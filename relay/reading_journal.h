@@ -10,7 +10,8 @@ namespace ventorel {
 
 // What a relay with nobody watching says on standard error, which a service
 // manager keeps as its journal: one line when readings stop arriving, one
-// when they arrive again, nothing while that stays so. In UTF-8:
+// when they arrive again, nothing while that stays so, each stamped with its
+// reading's local time. In UTF-8:
 // "2026-12-16 14:40 relevés interrompus : serveur injoignable",
 // "2026-12-16 16:00 relevés rétablis après 1 h 20 (4 relevés non reçus)":
 // the time from the first reading lost to the one received, and the readings
@@ -24,7 +25,7 @@ public:
     void record(const ReadingStatus& status);
 
 private:
-    void write(LinePriority priority, const QString& line);
+    void write(LinePriority priority, const QDateTime& time, const QString& line);
 
     std::FILE* out_;
     QDateTime interruptedAt_;  // the first reading lost; invalid while readings arrive

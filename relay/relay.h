@@ -29,8 +29,8 @@ namespace ventorel {
 // it saves the table as CSV or asks the server to import it. Through its
 // signals it says how each reading fared and which operation failed (a save
 // or direct send that succeeds says nothing), and it writes the journal's
-// lines on standard error. Whoever sends its posts (the window's pane, the
-// service's network poster) tells it how they ended.
+// lines on standard error. Its posts go through a PostQueue, which tells it
+// how each ended.
 class Relay : public QObject {
     Q_OBJECT
 public:

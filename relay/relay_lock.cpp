@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/file_error.h"
+#include "base/windows1252.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -79,10 +80,9 @@ QString NameFor(const QString& settingsPath)
 std::runtime_error LockError(const QString& path)
 {
     return std::runtime_error(
-        QStringLiteral("Impossible de v\u00E9rifier qu'aucune autre copie du relais ne tourne avec ces "
-                       "r\u00E9glages : le verrou %1 ne peut pas \u00EAtre cr\u00E9\u00E9.")
-            .arg(path)
-            .toStdString());
+        ToWindows1252(QStringLiteral("Impossible de v\u00E9rifier qu'aucune autre copie du relais ne tourne avec ces "
+                                     "r\u00E9glages : le verrou %1 ne peut pas \u00EAtre cr\u00E9\u00E9.")
+                          .arg(path)));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
     RelayLock(const QString& settingsPath, Program program);
 
     // Takes the lock when no copy holds it, and from then on answers later
-    // copies. Throws std::runtime_error with a French text when the lock file
+    // copies. Throws std::runtime_error with a French text (Windows-1252) when the lock file
     // cannot be made, or when the holder cannot listen for later copies.
     bool tryHold();
     // Asks the copy that holds the lock which program it is; a window comes

@@ -1,5 +1,7 @@
 #include "service/relay_turn.h"
 
+#include "base/windows1252.h"
+
 #include <stdexcept>
 
 namespace ventorel {
@@ -35,7 +37,7 @@ bool RelayTurn::tryNow()
         }
     } catch (const std::runtime_error& error) {
         retry_.stop();
-        emit failed(QString::fromStdString(error.what()));
+        emit failed(FromWindows1252(error.what()));
         return false;
     }
     retry_.stop();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
@@ -272,32 +273,37 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
         EXPECT_EQ(StatusLineText(c.status, now), c.text);
 }
 
-// The journal's lines, without their stamps, once `statuses` were recorded.
+// The journal's lines once `statuses` were recorded, in Paris, whoever runs the tests.
 std::vector<std::string> JournalOf(const std::vector<ReadingStatus>& statuses)
 {
     std::FILE* const out = std::tmpfile();
     if (out == nullptr)
         throw std::runtime_error("no temporary file");
-    // The stamp's date is taken before the lines, so that midnight between them shows.
-    const std::string stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd ").toStdString();
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
     {
         ReadingJournal journal(out);
         for (const ReadingStatus& status : statuses)
             journal.record(status);
     }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
     std::rewind(out);
     std::vector<std::string> lines;
-    for (char line[256]; std::fgets(line, sizeof line, out);) {
-        EXPECT_EQ(std::string(line).substr(0, stamp.size()), stamp) << "the local date, then the time";
-        lines.emplace_back(std::string(line).substr(stamp.size() + 6));
-    }
+    for (char line[256]; std::fgets(line, sizeof line, out);)
+        lines.emplace_back(line);
     std::fclose(out);
     return lines;
 }
 
+// Paris's local time: what the journal's stamps must say.
+QDateTime InParis(QDate date, QTime time) { return QDateTime(date, time, QTimeZone("Europe/Paris")); }
+
 TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
 {
-    const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+    const QDateTime start = InParis(QDate(2026, 12, 16), QTime(14, 0));
     const QDateTime starting;  // no next tick: the starting period's tries a second apart
     const auto at = [&](int seconds) { return start.addSecs(seconds); };
     const auto status = [](Fate fate, const QDateTime& time, const char* detail, const QDateTime& next) {
@@ -316,18 +322,19 @@ TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
         status(Fate::NotSent, at(4841), "Fichier introuvable", at(6041)),
         status(Fate::Received, at(6041), "200", at(7241)),
     });
+    // Stamped with the reading's time in Paris, not with when it was written, nor in UTC.
     const std::vector<std::string> expected = {
-        "relev\xC3\xA9s interrompus : Fichier introuvable\n",
-        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 40 s (1 relev\xC3\xA9 non re\xC3\xA7u)\n",
-        "relev\xC3\xA9s interrompus : serveur injoignable\n",
-        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 1 h 00 (3 relev\xC3\xA9s non re\xC3\xA7us)\n",
+        "2026-12-16 14:00 relev\xC3\xA9s interrompus : Fichier introuvable\n",
+        "2026-12-16 14:00 relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 40 s (1 relev\xC3\xA9 non re\xC3\xA7u)\n",
+        "2026-12-16 14:40 relev\xC3\xA9s interrompus : serveur injoignable\n",
+        "2026-12-16 15:40 relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 1 h 00 (3 relev\xC3\xA9s non re\xC3\xA7us)\n",
     };
     EXPECT_EQ(lines, expected);
 }
 
 TEST(ReadingJournal, SaysHowLongReadingsWereLost)
 {
-    const QDateTime lost(QDate(2026, 12, 16), QTime(23, 50));
+    const QDateTime lost = InParis(QDate(2026, 12, 16), QTime(23, 50));
     const std::pair<qint64, const char*> cases[] = {
         {0, "0 s"},
         {59'000, "59 s"},
@@ -347,8 +354,8 @@ TEST(ReadingJournal, SaysHowLongReadingsWereLost)
             ReadingStatus{Fate::Received, back, "200", {}, back.addSecs(1200)},
         });
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[1], std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
-                                " (1 relev\xC3\xA9 non re\xC3\xA7u)\n");
+        EXPECT_EQ(lines[1].substr(17), std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
+                                           " (1 relev\xC3\xA9 non re\xC3\xA7u)\n");
     }
 }
 
