@@ -1,5 +1,6 @@
 // The program as the desktop starts it, by hand or at every login: one relay
 // per station, whatever the number of starts.
+#include "relay/relay_lock.h"
 #include "support/demo_server.h"
 #include "support/installed_program.h"
 #include "support/private_namespace.h"
@@ -281,6 +282,26 @@ TEST_F(ProgramStartTest, WithNoScreenASecondStartLeavesTheRelayRunning)
         EXPECT_EQ(second.exitCode(), 0) << "start " << later << " found no relay answering";
     }
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramStartTest, AStartWhileTheServiceRelaysSaysSoAndExits)
+{
+    const test::InstalledProgram program(server.address(), 50);
+    // In the copies' runtime folder, where they look for the lock.
+    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
+    RelayLock service(QString::fromStdString(program.folder().file("ventorel.ini")), RelayLock::Program::Service);
+    qputenv("XDG_RUNTIME_DIR", ownRuntime);
+    ASSERT_TRUE(service.tryHold());
+    QProcess& copy = start(program, offscreen());
+    // The service answers from this event loop.
+    ASSERT_TRUE(test::WaitFor([&] { return copy.state() == QProcess::NotRunning; }, Patience));
+    EXPECT_EQ(copy.exitCode(), 1);
+    const QString said = QString::fromUtf8(copy.readAllStandardError());
+    EXPECT_TRUE(said.startsWith(u"ventorel : Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre "
+                                u"(ventorel-service, processus "_qs))
+        << said.toStdString();
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ProgramStartTest, WithNoScreenAStartFailureExitsAtOnce)
