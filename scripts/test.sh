@@ -22,21 +22,21 @@ step "installing what is missing"
 "$repo/scripts/install-deps.sh" --tests
 export CMAKE_GENERATOR=Ninja
 
-step "format, Release build"
+step "format, Release build, and clang-tidy beside it"
 # The house style (.clang-format), before anything is built.
 (cd "$repo" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror)
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVENTOREL_WERROR=ON -DVENTOREL_TESTS=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-cmake --build "$build" -j"$(nproc)"
 # The bugprone and performance checks of .clang-tidy on every layer, every
-# finding an error: on one core, beside the tests, which mostly wait for the
-# engine and the server.
+# finding an error: on one core from here on, beside the build and the tests,
+# which mostly wait for the engine and the server. It reads no generated file.
 tidy_log=$(mktemp)
 (cd "$repo" && git ls-files -z 'base/*.cpp' 'station/*.cpp' 'upload/*.cpp' 'relay/*.cpp' 'app/*.cpp' 'service/*.cpp' |
   xargs -0 -n4 clang-tidy-14 -p "$build" --quiet) > "$tidy_log" 2>&1 &
 tidy=$!
-step "Release tests, and clang-tidy beside them"
+cmake --build "$build" -j"$(nproc)"
+step "Release tests"
 (cd "$build" && with_display ctest --output-on-failure -j2)
 step "Weston"
 # A Wayland desktop: the first reading and the second start under a headless Weston.
