@@ -228,6 +228,34 @@ TEST_F(ServiceProgramTest, WaitsWhileTheWindowRelaysForItsFolderAndRelaysOnceItC
     EXPECT_EQ(later.askHolder(10000).kind, RelayLock::Holder::Kind::Service);
 }
 
+TEST_F(ServiceProgramTest, ALockItCannotTakeOnceItsTurnComesIsAnExitForSystemdToRestart)
+{
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    const test::TempFolder runtime;  // the service's and this window's alone
+    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
+    auto window = std::make_unique<RelayLock>(QString::fromStdString(service.folder().file("ventorel.ini")),
+                                              RelayLock::Program::Window);
+    qputenv("XDG_RUNTIME_DIR", ownRuntime);
+    ASSERT_TRUE(window->tryHold());
+    service.start(With({{"XDG_RUNTIME_DIR", runtime.path()}}));
+    ASSERT_TRUE(WaitForText(service, "dans la fen\xC3\xAAtre de ventorel")) << service.standardError();
+
+    // The window closes, and something takes the place where the relay answers later copies.
+    std::string socket;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.path())) {
+        if (entry.path().extension() == ".socket")
+            socket = entry.path();
+    }
+    ASSERT_FALSE(socket.empty());
+    window.reset();
+    std::filesystem::create_directory(socket);
+    EXPECT_EQ(service.exitCode(Patience), 1) << service.standardError();
+    EXPECT_NE(service.standardError().find("Impossible de v\xC3\xA9rifier"), std::string::npos)
+        << service.standardError();
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ServiceProgramTest, ASecondServiceOfTheFolderWaitsNamingTheFirst)
 {
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
