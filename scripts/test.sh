@@ -9,7 +9,7 @@
 # tests and both programs' first reading run there under qemu-user, and the
 # service and core for 32-bit ARM, whose core tests run there too. Last, the
 # service's Debian packages are built and checked. Each configuration is
-# built once; on a fresh 2-core machine the whole takes some 17 minutes.
+# built once; on a fresh 2-core machine the whole takes some 15 minutes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
