@@ -15,8 +15,7 @@ WindowProgram::WindowProgram(std::string stationFolder, const UploadSchedule& sc
                }),
       posts_(channel_, schedule.answerPatience)
 {
-    QObject::connect(&relay_, &Relay::postRequested, &posts_, &PostQueue::post);
-    QObject::connect(&posts_, &PostQueue::ended, &relay_, &Relay::postEnded);
+    SendPostsThrough(relay_, posts_);
     QObject::connect(&relay_, &Relay::nothingSent, &posts_, [this](const NoRequest& none) {
         posts_.afterPosts([this, page = NoRequestPage(none, relay_.settings())] { channel_.showPage(page); });
     });

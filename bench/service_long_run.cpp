@@ -85,8 +85,7 @@ int LongRun(int ticks, std::size_t records)
     ventorel::Relay relay(program.path() + "/", schedule);
     ventorel::NetworkChannel channel;
     ventorel::PostQueue posts(channel, schedule.answerPatience);
-    QObject::connect(&relay, &ventorel::Relay::postRequested, &posts, &ventorel::PostQueue::post);
-    QObject::connect(&posts, &ventorel::PostQueue::ended, &relay, &ventorel::Relay::postEnded);
+    ventorel::SendPostsThrough(relay, posts);
     int received = 0;
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, [&](const ventorel::ReadingStatus& status) {
         received += status.fate == ventorel::ReadingStatus::Fate::Received ? 1 : 0;

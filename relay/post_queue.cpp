@@ -1,5 +1,7 @@
 #include "relay/post_queue.h"
 
+#include "relay/relay.h"
+
 namespace ventorel {
 
 PostQueue::PostQueue(PostChannel& channel, std::chrono::milliseconds answerPatience, QObject* parent)
@@ -52,6 +54,12 @@ void PostQueue::end(const PostOutcome& outcome)
     underWay_.reset();
     emit ended(id, outcome);
     sendNext();
+}
+
+void SendPostsThrough(Relay& relay, PostQueue& posts)
+{
+    QObject::connect(&relay, &Relay::postRequested, &posts, &PostQueue::post);
+    QObject::connect(&posts, &PostQueue::ended, &relay, &Relay::postEnded);
 }
 
 }  // namespace ventorel

@@ -11,6 +11,8 @@
 
 namespace ventorel {
 
+class Relay;
+
 // The relay's side of its posts, whichever channel sends them: one at a time,
 // in the order asked, each ending exactly once under the id it was asked
 // with. A post with no complete answer within `answerPatience` ends as
@@ -42,5 +44,8 @@ private:
     std::optional<quint64> underWay_;
     std::deque<std::variant<Post, std::function<void()>>> waiting_;
 };
+
+// The relay's posts go through `posts`, which tells it how each ended.
+void SendPostsThrough(Relay& relay, PostQueue& posts);
 
 }  // namespace ventorel

@@ -78,7 +78,7 @@ void Relay::tick()
         report(ReadingStatus::Fate::NotSent, time, CauseOf(*none, settings_));
         return;
     }
-    // The 20-minute period counts from the first tick that posts.
+    // The running period counts from the first tick that posts.
     SetIntervalKeepingPeriod(*uploadTimer_, schedule_.runningPeriod);
     emit tickSucceeded();
     readingsUnderWay_.emplace(++lastPost_, time);

@@ -79,8 +79,7 @@ std::optional<std::string> StationFolder(int argc, char** argv)
 
 void Connect(ventorel::Relay& relay, ventorel::PostQueue& posts, ventorel::SystemdNotifier& systemd)
 {
-    QObject::connect(&relay, &ventorel::Relay::postRequested, &posts, &ventorel::PostQueue::post);
-    QObject::connect(&posts, &ventorel::PostQueue::ended, &relay, &ventorel::Relay::postEnded);
+    ventorel::SendPostsThrough(relay, posts);
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, &systemd,
                      [&systemd](const ventorel::ReadingStatus& status) {
                          systemd.status(ventorel::StatusLineText(status, QDateTime::currentDateTime()));

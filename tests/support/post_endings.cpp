@@ -1,8 +1,6 @@
 #include "post_endings.h"
 
 #include "demo_server.h"
-#include "relay/post_queue.h"
-#include "upload/server_request.h"
 #include "wait_for.h"
 
 #include <QTcpServer>
@@ -22,13 +20,6 @@ constexpr int Patience = 20000;
 constexpr auto ShortAnswerPatience = 1500ms;
 constexpr char Body[] = "da=2004%2F05%2F17+%E0++14h05+&he=";
 
-ServerRequest ReadingRequestTo(const std::string& address)
-{
-    StationSettings settings;
-    settings.serverAddress = address;
-    return std::get<ServerRequest>(RequestToServer(settings, "/import/index.php", Body));
-}
-
 // A port on which nothing listens.
 std::string ClosedAddress()
 {
@@ -37,28 +28,31 @@ std::string ClosedAddress()
     return "http://127.0.0.1:" + std::to_string(probe.serverPort());
 }
 
-// Posts queued as the relay queues them, and how each ended.
-struct Posts {
-    explicit Posts(PostChannel& channel) : queue(channel, ShortAnswerPatience)
-    {
-        QObject::connect(&queue, &PostQueue::ended, [this](quint64 id, const PostOutcome& outcome) {
-            ended.push_back({id, outcome});
-        });
-    }
-    PostOutcome postAndWait(const ServerRequest& request)
-    {
-        const std::size_t before = ended.size();
-        queue.post(before + 1, request);
-        if (!WaitFor([&] { return ended.size() > before; }, Patience))
-            throw std::runtime_error("the post never ended");
-        return ended.back().second;
-    }
-
-    PostQueue queue;
-    std::vector<std::pair<quint64, PostOutcome>> ended;
-};
-
 }  // namespace
+
+ServerRequest ReadingRequestTo(const std::string& address, const std::string& trustedCertificate)
+{
+    StationSettings settings;
+    settings.serverAddress = address;
+    settings.trustedCertificate = trustedCertificate;
+    return std::get<ServerRequest>(RequestToServer(settings, "/import/index.php", Body));
+}
+
+QueuedPosts::QueuedPosts(PostChannel& channel) : queue(channel, ShortAnswerPatience)
+{
+    QObject::connect(&queue, &PostQueue::ended, [this](quint64 id, const PostOutcome& outcome) {
+        ended.push_back({id, outcome});
+    });
+}
+
+PostOutcome QueuedPosts::postAndWait(const ServerRequest& request)
+{
+    const std::size_t before = ended.size();
+    queue.post(before + 1, request);
+    if (!WaitFor([&] { return ended.size() > before; }, Patience))
+        throw std::runtime_error("the post never ended");
+    return ended.back().second;
+}
 
 void CheckHowEachPostEnds(PostChannel& channel, const ChannelManners& manners)
 {
@@ -80,7 +74,7 @@ void CheckHowEachPostEnds(PostChannel& channel, const ChannelManners& manners)
         {"stalled after its headers", {"--stall"}, Ending::NoAnswer, 0, ""},
         {"certificate nobody vouches for", {"--https"}, Ending::CertificateRefused, 0, ""},
     };
-    Posts posts(channel);
+    QueuedPosts posts(channel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const DemoServer server(c.serverOptions);
@@ -101,7 +95,7 @@ void CheckHowEachPostEnds(PostChannel& channel, const ChannelManners& manners)
 void CheckAnEndedPostOutlivesItsDeadline(PostChannel& channel)
 {
     const DemoServer server;
-    Posts posts(channel);
+    QueuedPosts posts(channel);
     EXPECT_EQ(posts.postAndWait(ReadingRequestTo(server.address())).ending, Ending::Accepted);
     RunEventsFor(static_cast<int>(ShortAnswerPatience.count()) + 300);
     EXPECT_EQ(posts.ended.size(), 1u) << "its deadline ended it again";
@@ -112,7 +106,7 @@ void CheckAPostWaitsForTheOneUnderWay(PostChannel& channel)
 {
     constexpr double Delay = 1.0;  // s before the server answers
     const DemoServer server({"--delay", QString::number(Delay)});
-    Posts posts(channel);
+    QueuedPosts posts(channel);
     posts.queue.post(1, ReadingRequestTo(server.address()));
     posts.queue.post(2, ReadingRequestTo(server.address()));
     ASSERT_TRUE(WaitFor([&] { return posts.ended.size() == 2; }, Patience));

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "relay/post_channel.h"
+#include "relay/post_queue.h"
+#include "upload/server_request.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ventorel::test {
 
@@ -8,6 +14,20 @@ namespace ventorel::test {
 struct ChannelManners {
     bool followsRedirects;      // the browser engine does: a 307 posts again, a 301 fetches
     bool tellsNoContentStatus;  // the engine stops a 204's load and tells no status
+};
+
+// A reading's request to the server at `address`, trusting `trustedCertificate`'s fingerprint if given.
+ServerRequest ReadingRequestTo(const std::string& address, const std::string& trustedCertificate = {});
+
+// Posts queued through a channel as the relay queues them, with a short
+// answer patience, and how each ended.
+struct QueuedPosts {
+    explicit QueuedPosts(PostChannel& channel);
+    // Posts `request` and waits for its end; throws if it never comes.
+    PostOutcome postAndWait(const ServerRequest& request);
+
+    PostQueue queue;
+    std::vector<std::pair<quint64, PostOutcome>> ended;
 };
 
 // The relay's side of a post, the same whichever channel sends it: each
