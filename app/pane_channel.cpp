@@ -85,33 +85,53 @@ void PaneChannel::send(const ServerRequest& request)
 {
     shownPage_.clear();
     underWay_ = request;
-    QWebEngineHttpRequest load(request.url, QWebEngineHttpRequest::Post);
+    postLoaded_ = false;
+    // The engine loses a load asked for while a page of ours is still loading.
+    if (!ownPageLoading_)
+        loadPost();
+}
+
+void PaneChannel::loadPost()
+{
+    QWebEngineHttpRequest load(underWay_->url, QWebEngineHttpRequest::Post);
     load.setHeader("Content-Type", FormContentType);
-    load.setPostData(request.body);
+    load.setPostData(underWay_->body);
     pane_.load(load);
+    postLoaded_ = true;
 }
 
 void PaneChannel::showPage(const QString& html)
 {
+    ++pagesAsked_;
     // Shown again only when it changed: a relay with nothing to send says so every second at start.
     if (html == shownPage_)
         return;
     shownPage_ = html;
+    ownPageLoading_ = true;
     pane_.setHtml(html);
 }
 
 void PaneChannel::onLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
     // The pages of showPage are data: addresses, and never a post's end.
-    if (!underWay_ || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus || loading.url().scheme() == u"data")
+    if (loading.url().scheme() == u"data") {
+        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        ownPageLoading_ = false;
+        if (underWay_ && !postLoaded_)
+            loadPost();
+        return;
+    }
+    if (!underWay_ || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     const PostOutcome outcome = OutcomeOf(loading, underWay_->url);
     const bool noReply = loading.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
                          loading.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
-    // Whatever comes next replaces it.
-    if (noReply)
-        showPage(failedPostPage_(outcome));
+    const int pagesAsked = pagesAsked_;
     end(outcome);
+    // Not when a post or a page of ours came next: it is newer than this failure.
+    if (noReply && !underWay_ && pagesAsked_ == pagesAsked)
+        showPage(failedPostPage_(outcome));
 }
 
 void PaneChannel::onCertificateError(QWebEngineCertificateError error) const

@@ -33,6 +33,7 @@ signals:
     void engineStoppedBetweenPosts();
 
 private:
+    void loadPost();
     void onLoadingChanged(const QWebEngineLoadingInfo& loading);
     void onCertificateError(QWebEngineCertificateError error) const;
     void onPageProcessEnded();
@@ -41,7 +42,10 @@ private:
     QWebEngineView& pane_;
     std::function<QString(const PostOutcome&)> failedPostPage_;
     std::optional<ServerRequest> underWay_;
-    QString shownPage_;  // the page last shown by showPage, until the next post
+    QString shownPage_;            // the page last shown by showPage, until the next post
+    int pagesAsked_ = 0;           // calls of showPage, shown or not
+    bool ownPageLoading_ = false;  // a page of showPage, until the engine says it ended
+    bool postLoaded_ = false;      // the post under way is loading, not waiting for our page
 };
 
 }  // namespace ventorel
