@@ -2,6 +2,8 @@
 
 #include "base/windows1252.h"
 
+#include <QFile>
+
 namespace ventorel {
 
 namespace {
@@ -95,7 +97,9 @@ QString CauseOf(const PostOutcome& outcome)
 QString CauseOf(const NoRequest& none, const StationSettings& settings)
 {
     switch (none.reason) {
-    case NoRequest::Reason::NoAddress: return QStringLiteral("aucune adresse de serveur dans ventorel.ini");
+    case NoRequest::Reason::NoAddress:
+        return (settings.fileMissing ? u"aucun fichier de r\u00E9glages "_qs : u"aucune adresse de serveur dans "_qs) +
+               QFile::decodeName(settings.settingsPath.c_str());
     case NoRequest::Reason::NotAnHttpAddress: return QStringLiteral("adresse de serveur non valide dans ventorel.ini");
     case NoRequest::Reason::SettingsUnreadable:
         return u"ventorel.ini illisible ("_qs + FromWindows1252(settings.readError) + u')';

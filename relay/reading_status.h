@@ -39,7 +39,8 @@ QString Sentence(QString text);
 
 // Why a post did not arrive, in the program's French: "serveur injoignable".
 QString CauseOf(const PostOutcome& outcome);
-// Why nothing was sent: "aucune adresse de serveur dans ventorel.ini".
+// Why nothing was sent: "aucune adresse de serveur dans
+// /home/marie/station/ventorel.ini", naming the file the owner should write.
 QString CauseOf(const NoRequest& none, const StationSettings& settings);
 
 // The status line as of `now`: "Relevé de 14h20 reçu par le serveur (200).

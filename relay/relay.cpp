@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/windows1252.h"
+#include "relay/standard_error.h"
 #include "upload/csv_export.h"
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"
@@ -15,6 +16,14 @@ namespace ventorel {
 namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString Listed(const std::vector<std::string>& words)
+{
+    QStringList list;
+    for (const std::string& word : words)
+        list << QString::fromStdString(word);
+    return list.join(u", "_qs);
+}
 
 }  // namespace
 
@@ -42,7 +51,18 @@ QDateTime Relay::nextTick() const
 
 void Relay::readSettings(const std::string& folder)
 {
-    settings_ = ReadStationSettings(folder);
+    StationSettings read = ReadStationSettings(folder);
+    if (read == settings_)
+        return;
+    const bool moved = read.settingsPath != settings_.settingsPath;
+    const std::vector<std::string> changed = ChangedKeys(settings_, read);
+    settings_ = std::move(read);
+    if (!changed.empty())
+        Say(LinePriority::Notice, QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
+                                      .arg(QFile::decodeName(settings_.settingsPath.c_str()),
+                                           Listed(changed)));
+    if (moved)
+        emit stationMoved(QFile::decodeName(folder.c_str()));
     emit settingsRead();
 }
 
@@ -62,10 +82,8 @@ bool Relay::attempt(Operation operation, const std::function<void()>& work)
 void Relay::tick()
 {
     const QDateTime time = QDateTime::currentDateTime();
-    // The file may have been mended since, or its folder moved.
-    const std::string folder = stationFolder_.path();
-    if (!settings_.readError.empty() || SettingsPath(folder) != settings_.settingsPath)
-        readSettings(folder);
+    // The file may have been written, edited or mended since, or its folder moved.
+    readSettings(stationFolder_.path());
     PlannedRequest planned;
     const bool loaded = attempt(Operation::Tick, [&] {
         observations_.reload(settings_.historyPath, separators_);

@@ -26,7 +26,8 @@ namespace ventorel {
 // (20 minutes) counted from then. A tick reloads the table from
 // the history file and asks for the newest reading to be posted, from
 // wherever the station's folder has been moved since; on request
-// it saves the table as CSV or asks the server to import it. Through its
+// it saves the table as CSV or asks the server to import it. Each tick reads
+// the settings file again, and says in the journal which keys changed. Through its
 // signals it says how each reading fared and which operation failed (a save
 // or direct send that succeeds says nothing), and it writes the journal's
 // lines on standard error. Its posts go through a PostQueue, which tells it
@@ -74,7 +75,8 @@ signals:
     void tickSucceeded();
     void failed(ventorel::Relay::Operation operation, const std::string& message);  // Windows-1252
     void readingStatusChanged(const ventorel::ReadingStatus& status);
-    void settingsRead();  // again, by a tick: mended, or from the folder's new place
+    void settingsRead();  // again, by a tick: edited, mended, or from the folder's new place
+    void stationMoved(const QString& folder);  // found at this new place by a tick; ends with "/"
 
 private:
     void readSettings(const std::string& folder);

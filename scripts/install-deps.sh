@@ -8,13 +8,15 @@
 #   install-deps.sh --packages [ARCH...]
 #                              to build the service's Debian package for each
 #                              architecture (amd64, arm64, armhf), cross-built
-#                              on x86-64 with Debian's multiarch packages
+#                              on x86-64 with Debian's multiarch packages: what
+#                              debian/control says its build needs
 #   install-deps.sh --tests    also the test frameworks, clang and clang-format,
 #                              lintian, and on x86-64 what cross-builds and runs
 #                              the programs for 64-bit ARM and the service for
 #                              32-bit ARM under qemu-user, and packages them
 # Works as root or as a user with sudo.
 set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 service_packages=(cmake make g++ pkg-config qt6-base-dev libsystemd-dev)
 packages=(
@@ -37,18 +39,38 @@ add_cross_service_packages() {
   dpkg --print-foreign-architectures | grep -qx "$1" || "${as_root[@]}" dpkg --add-architecture "$1"
 }
 
+install_missing() {
+  local missing=() package
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
 case "${1:-}" in
   --service)
     packages=("${service_packages[@]}") ;;
   --packages)
     shift
-    packages=("${service_packages[@]}" dpkg-dev binutils)
+    packages=(dpkg-dev debhelper)
     for arch in "$@"; do
-      if [ "$arch" != "$native" ]; then add_cross_service_packages "$arch"; fi
-    done ;;
+      if [ "$arch" != "$native" ]; then add_cross_service_packages "$arch"; packages+=("crossbuild-essential-$arch"); fi
+    done
+    install_missing
+    for arch in "$@"; do
+      cross=()
+      [ "$arch" = "$native" ] || cross=(-a "$arch")
+      (cd "$repo" && dpkg-checkbuilddeps "${cross[@]}" 2> /dev/null) ||
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q "${cross[@]}" "$repo"
+    done
+    exit 0 ;;
   --tests)
     packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 xdotool x11-utils
-               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian ninja-build)
+               desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian ninja-build
+               debhelper systemd-container dbus-user-session libpam-systemd python3)
     if [ "$native" = amd64 ]; then
       for arch in arm64 armhf; do
         add_cross_service_packages $arch
@@ -58,12 +80,4 @@ case "${1:-}" in
     fi ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+install_missing

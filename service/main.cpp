@@ -34,6 +34,9 @@ using namespace std::chrono_literals;
 
 // How often a service that waits for the window to close tries its folder again.
 constexpr auto FolderRetry = 1s;
+// The station's folder is gone: its unit does not restart on this status
+// (RestartPreventExitStatus), since no restart brings the folder back.
+constexpr int FolderGone = 3;
 
 constexpr char Usage[] = "usage : ventorel-service [DOSSIER]\n";
 
@@ -77,13 +80,52 @@ std::optional<std::string> StationFolder(int argc, char** argv)
     return QFile::encodeName(QDir(QFile::decodeName(argv[1])).absolutePath() + u'/').toStdString();
 }
 
-void Connect(ventorel::Relay& relay, ventorel::PostQueue& posts, ventorel::SystemdNotifier& systemd)
+// A folder as the owner writes it, without the final "/".
+QString Shown(QString folder)
+{
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+// How the owner points the service at a station's folder that has moved.
+QString MoveCommand(const QString& folder) { return u"ventorel-service-enable "_qs + folder; }
+
+QString FolderGoneLine(const QString& folder)
+{
+    return QStringLiteral("le dossier %1 est introuvable. Si la station a \u00E9t\u00E9 d\u00E9plac\u00E9e : %2")
+        .arg(Shown(folder), MoveCommand(u"NOUVEAU_DOSSIER"_qs));
+}
+
+QString MovedLine(const QString& folder)
+{
+    return QStringLiteral("le dossier de la station est maintenant %1 ; pour que le service l'y retrouve "
+                          "apr\u00E8s un red\u00E9marrage : %2")
+        .arg(Shown(folder), MoveCommand(Shown(folder)));
+}
+
+// What `systemctl status` keeps once the service has stopped.
+QString StoppedText(const QDateTime& lastReceived)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return u"Arr\u00EAt\u00E9 "_qs + ventorel::AtTime(now, now) +
+           (lastReceived.isValid() ? u" ; dernier relev\u00E9 re\u00E7u "_qs + ventorel::AtTime(lastReceived, now)
+                                   : u" ; aucun relev\u00E9 re\u00E7u depuis le d\u00E9marrage"_qs) +
+           u'.';
+}
+
+void Connect(ventorel::Relay& relay, ventorel::PostQueue& posts, ventorel::SystemdNotifier& systemd,
+             QDateTime& lastReceived)
 {
     ventorel::SendPostsThrough(relay, posts);
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, &systemd,
-                     [&systemd](const ventorel::ReadingStatus& status) {
+                     [&systemd, &lastReceived](const ventorel::ReadingStatus& status) {
+                         lastReceived = status.lastReceived;
                          systemd.status(ventorel::StatusLineText(status, QDateTime::currentDateTime()));
                      });
+    QObject::connect(&relay, &ventorel::Relay::stationMoved, &systemd, [](const QString& folder) {
+        ventorel::Say(ventorel::LinePriority::Warning, MovedLine(folder));
+    });
 }
 
 }  // namespace
@@ -105,8 +147,8 @@ int main(int argc, char** argv)
     }
     const QString folderName = QFile::decodeName(folder->c_str());
     if (!QFileInfo(folderName).isDir()) {
-        ventorel::Say(ventorel::LinePriority::Error, QStringLiteral("le dossier %1 est introuvable.").arg(folderName));
-        return 1;
+        ventorel::Say(ventorel::LinePriority::Error, FolderGoneLine(folderName));
+        return FolderGone;
     }
     if (stopSignals < 0) {
         ventorel::Say(ventorel::LinePriority::Error,
@@ -114,10 +156,11 @@ int main(int argc, char** argv)
         return 1;
     }
     ventorel::SystemdNotifier systemd;
+    QDateTime lastReceived;
     QSocketNotifier stopRequests(stopSignals, QSocketNotifier::Read);
     QObject::connect(&stopRequests, &QSocketNotifier::activated, &application, [&] {
         ventorel::TakeStopSignal(stopSignals);
-        systemd.stopping();
+        systemd.stopping(StoppedText(lastReceived));
         QCoreApplication::quit();
     });
 
@@ -131,7 +174,7 @@ int main(int argc, char** argv)
     QObject::connect(&turn, &ventorel::RelayTurn::taken, &application, [&] {
         relay.emplace(*folder, schedule);
         ventorel::Say(ventorel::LinePriority::Info, StartLine(*folder, relay->settings()));
-        Connect(*relay, posts, systemd);
+        Connect(*relay, posts, systemd, lastReceived);
         systemd.status(QStringLiteral("Premier envoi dans une seconde."));
     });
     QObject::connect(&turn, &ventorel::RelayTurn::waiting, &application,

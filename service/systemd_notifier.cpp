@@ -9,6 +9,9 @@ namespace {
 
 void Notify(const QByteArray& state) { sd_notify(0, state.constData()); }
 
+// One line: systemd shows the status as it is.
+QByteArray StatusField(const QString& text) { return "STATUS=" + QString(text).replace(u'\n', u' ').toUtf8(); }
+
 }  // namespace
 
 SystemdNotifier::SystemdNotifier(QObject* parent) : QObject(parent)
@@ -23,12 +26,8 @@ SystemdNotifier::SystemdNotifier(QObject* parent) : QObject(parent)
 
 void SystemdNotifier::ready() { Notify("READY=1"); }
 
-void SystemdNotifier::status(const QString& text)
-{
-    // One line: systemd shows the status as it is.
-    Notify("STATUS=" + QString(text).replace(u'\n', u' ').toUtf8());
-}
+void SystemdNotifier::status(const QString& text) { Notify(StatusField(text)); }
 
-void SystemdNotifier::stopping() { Notify("STOPPING=1"); }
+void SystemdNotifier::stopping(const QString& lastStatus) { Notify("STOPPING=1\n" + StatusField(lastStatus)); }
 
 }  // namespace ventorel

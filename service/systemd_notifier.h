@@ -7,7 +7,8 @@
 namespace ventorel {
 
 // What systemd hears from the service when it listens (NOTIFY_SOCKET set):
-// that it is ready, its status line at each change, that it is stopping, and
+// that it is ready, its status line at each change, that it is stopping with
+// the status that `systemctl status` keeps afterwards, and
 // a watchdog ping from the event loop at half the period systemd asks for
 // (WATCHDOG_USEC), so that a relay whose loop hangs is restarted. Says
 // nothing when systemd does not listen.
@@ -18,7 +19,7 @@ public:
 
     void ready();
     void status(const QString& text);
-    void stopping();
+    void stopping(const QString& lastStatus);
 
 private:
     QTimer watchdog_;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace ventorel {
@@ -16,6 +17,13 @@ std::string WithForwardSlashes(std::string path)
 {
     std::ranges::replace(path, '\\', '/');
     return path;
+}
+
+// The "fichier" value as read, without the folder it was joined to.
+std::string_view HistoryName(const StationSettings& settings)
+{
+    const std::size_t folder = settings.settingsPath.size() - SettingsPath("").size();
+    return std::string_view(settings.historyPath).substr(std::min(folder, settings.historyPath.size()));
 }
 
 }  // namespace
@@ -37,11 +45,28 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
     } catch (const FileError& error) {
         settings.readError = error.what();
     }
+    settings.fileMissing =
+        settings.readError.empty() && !QFileInfo::exists(QFile::decodeName(settings.settingsPath.c_str()));
     settings.serverAddress = file.value("serveur", "adresse", "");
     settings.historyPath = programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
     settings.importCode = file.value("serveur", "codeimport", "");
     settings.trustedCertificate = file.value("serveur", "certificat", "");
     return settings;
+}
+
+std::vector<std::string> ChangedKeys(const StationSettings& before, const StationSettings& after)
+{
+    const std::pair<const char*, bool> keys[] = {
+        {"adresse", before.serverAddress != after.serverAddress},
+        {"fichier", HistoryName(before) != HistoryName(after)},
+        {"codeimport", before.importCode != after.importCode},
+        {"certificat", before.trustedCertificate != after.trustedCertificate},
+    };
+    std::vector<std::string> changed;
+    for (const auto& [key, differs] : keys)
+        if (differs)
+            changed.emplace_back(key);
+    return changed;
 }
 
 }  // namespace ventorel

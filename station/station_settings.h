@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ventorel {
 
-// What "ventorel.ini" beside the program says. It is read at start, and read
-// again only while it is there but cannot be read.
+// What "ventorel.ini" in the station's folder says. The relay reads it at
+// start and again at every tick, so that an owner's edit takes effect then.
 // Texts are bytes as the file holds them (Windows-1252).
 struct StationSettings {
     std::string serverAddress;       // scheme and host, no trailing "/"
@@ -14,6 +15,9 @@ struct StationSettings {
     std::string trustedCertificate;  // SHA-256 fingerprint of the server's own certificate, or empty
     std::string settingsPath;        // the file these came from, to tell the user where to edit them
     std::string readError;           // why that file is there but cannot be read; empty when it was read or is missing
+    bool fileMissing = false;        // the defaults stand in for a file that is not there
+
+    bool operator==(const StationSettings&) const = default;
 };
 
 // The folder of the running program's executable file itself, ending with
@@ -25,5 +29,10 @@ std::string SettingsPath(const std::string& programDirectory);
 // `programDirectory` ends with "/". A missing file or key gives the defaults,
 // as does a file that cannot be read, which readError then tells.
 StationSettings ReadStationSettings(const std::string& programDirectory);
+
+// The keys of the settings file whose values differ between `before` and
+// `after`, in the file's order ("adresse", "fichier", "codeimport",
+// "certificat"), whichever folder each was read from.
+std::vector<std::string> ChangedKeys(const StationSettings& before, const StationSettings& after);
 
 }  // namespace ventorel

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 namespace ventorel {
@@ -125,7 +126,8 @@ TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
     EXPECT_EQ(nothing.front().front().value<NoRequest>().reason, NoRequest::Reason::NoAddress);
     EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 20ms);
     ASSERT_EQ(statuses.size(), 1);
-    EXPECT_EQ(lastStatus(statuses).detail, "aucune adresse de serveur dans ventorel.ini");
+    EXPECT_EQ(lastStatus(statuses).detail,
+              QString::fromStdString("aucune adresse de serveur dans " + program.file("ventorel.ini")));
 }
 
 TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
@@ -223,6 +225,47 @@ TEST_F(RelayTest, AFailedSaveOrDirectSendLeavesTheReadingsStatusAndJournal)
     EXPECT_EQ(statuses.size(), 1) << "a failed button was said as the reading's fate";
     EXPECT_EQ(said, "") << "the journal says readings stopped";
     EXPECT_EQ(posts.size(), 1) << "a failed direct send posted";
+}
+
+TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
+{
+    writeHistory();
+    const auto relay = start("http://127.0.0.1:9");
+    timerOf(*relay).stop();
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    QSignalSpy moves(relay.get(), &Relay::stationMoved);
+    const std::string settings = program.file("ventorel.ini");
+    const auto postedTo = [&] { return posts.back().at(1).value<ServerRequest>().url.toString().toStdString(); };
+    StandardErrorCapture journal;
+
+    relay->tick();
+    EXPECT_EQ(postedTo(), "http://127.0.0.1:9/import/index.php");
+    test::WriteFileBytes(settings, "[serveur]\nadresse=http://127.0.0.1:10\ncodeimport=secret\n");
+    relay->tick();
+    EXPECT_EQ(postedTo(), "http://127.0.0.1:10/import/index.php") << "an edit waited for a restart";
+    relay->tick();  // nothing changed: nothing said
+
+    std::filesystem::remove(settings);
+    relay->tick();
+    EXPECT_EQ(posts.size(), 3);
+    EXPECT_EQ(lastStatus(statuses).detail, QString::fromStdString("aucun fichier de r\xC3\xA9glages " + settings));
+
+    const std::string moved = program.path() + "-moved";
+    std::filesystem::rename(program.path(), moved);
+    relay->tick();
+    std::filesystem::rename(moved, program.path());
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.front().front().toString().toStdString(), moved + "/");
+
+    std::vector<std::string> changes;
+    std::istringstream said(journal.text());
+    for (std::string line; std::getline(said, line);)
+        if (line.find("modifi") != std::string::npos)
+            changes.push_back(line.substr(line.find(" : ") + 3));
+    const std::string changed = "r\xC3\xA9glages modifi\xC3\xA9s dans " + settings + " : adresse, codeimport.";
+    EXPECT_EQ(changes, std::vector<std::string>({changed, changed}))
+        << "the edit and the removal, each said once, no value shown";
 }
 
 TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)

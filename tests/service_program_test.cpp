@@ -105,7 +105,13 @@ TEST_P(FirstReadingTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
     EXPECT_EQ(request.body, test::ExampleBody) << "not the window's bytes";
 
     service.signal(SIGTERM);
-    EXPECT_TRUE(Holds(systemd.receiveUntil("STOPPING=1", Patience), "STOPPING=1"));
+    const std::vector<std::string> stopping = systemd.receiveUntil("STOPPING=1", Patience);
+    ASSERT_FALSE(stopping.empty());
+    EXPECT_TRUE(QRegularExpression(u"^STOPPING=1\nSTATUS=Arr\u00EAt\u00E9 \u00E0 \\d\\dh\\d\\d ; dernier relev\u00E9 "
+                                   u"re\u00E7u (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs)
+                    .match(QString::fromStdString(stopping.back()))
+                    .hasMatch())
+        << stopping.back() << ": systemctl status would keep the last reading's status";
     EXPECT_EQ(service.exitCode(Patience), 0);
 }
 
@@ -125,6 +131,32 @@ TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
     std::filesystem::rename(moved, service.folder().path());
     ASSERT_TRUE(posted) << service.standardError();
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
+    EXPECT_EQ(LineWith(service.standardError(), "maintenant"),
+              "ventorel-service : le dossier de la station est maintenant " + moved +
+                  " ; pour que le service l'y retrouve apr\xC3\xA8s un red\xC3\xA9marrage : ventorel-service-enable " +
+                  moved)
+        << "once, with the command that moves its unit";
+}
+
+TEST_F(ServiceProgramTest, ASettingsFileWrittenAfterTheStartIsReadAtTheNextTick)
+{
+    const std::string settings = service.folder().file("ventorel.ini");
+    std::filesystem::remove(settings);
+    WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    const std::vector<std::string> waiting = systemd.receiveUntil("STATUS=Relev", Patience);
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_TRUE(waiting.back().ends_with("non envoy\xC3\xA9 : aucun fichier de r\xC3\xA9glages " + settings +
+                                         ". Aucun relev\xC3\xA9 re\xC3\xA7u depuis le d\xC3\xA9marrage. "
+                                         "Prochain essai dans une seconde."))
+        << waiting.back();
+
+    test::WriteFileBytes(settings, SettingsFor(server.address()));
+    ASSERT_TRUE(server.waitForRequests(1, static_cast<int>(std::chrono::milliseconds(Patience).count())))
+        << service.standardError();
+    EXPECT_EQ(server.requests().front().body, test::ExampleBody);
+    EXPECT_EQ(LineWith(service.standardError(), "modifi"),
+              "ventorel-service : r\xC3\xA9glages modifi\xC3\xA9s dans " + settings + " : adresse.");
 }
 
 TEST_F(ServiceProgramTest, PingsTheWatchdogFromItsEventLoop)
@@ -169,7 +201,10 @@ TEST_F(ServiceProgramTest, AStartItCannotMakeEndsAtOnceSayingWhyAsAnError)
         int exitCode;
         std::string line;
     } cases[] = {
-        {{"/nulle-part"}, 1, "<3>ventorel-service : le dossier /nulle-part/ est introuvable.\n"},
+        {{"/nulle-part"},
+         3,
+         "<3>ventorel-service : le dossier /nulle-part est introuvable. Si la station a \xC3\xA9t\xC3\xA9 "
+         "d\xC3\xA9plac\xC3\xA9\x65 : ventorel-service-enable NOUVEAU_DOSSIER\n"},
         {{"un", "deux"}, 2, "usage : ventorel-service [DOSSIER]\n"},
     };
     for (const auto& [arguments, exitCode, line] : cases) {

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# A board owner's path with the service's package, under a real systemd: this
+# machine's own system booted in a container (systemd-nspawn -b) on a
+# throwaway layer over its root, an owner with lingering, and a receiving
+# server on the loopback. Each step is the one the owner's docs give: install
+# the package, enable a station's folder before its ventorel.ini is written,
+# write it, read the status, move the folder, reboot, upgrade, remove,
+# install again. What is checked is what systemd and the journal say, and
+# what the server got. Runs as root.
+#   systemd_walk.sh REPO DEB
+set -euo pipefail
+repo=$(cd "$1" && pwd)
+deb=$(realpath "$2")
+owner=marie
+home=/home/$owner
+station="$home/station météo"
+moved="$home/station"
+
+scratch=$(mktemp -d /var/tmp/ventorel-walk.XXXXXX)
+root="$scratch/root"
+passed=0
+failed=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what" >&2; failed=$((failed + 1)); fi
+}
+say() { printf '== %3ds %s\n' "$SECONDS" "$*"; }
+
+# --- The container -------------------------------------------------------
+
+nspawn=""
+boot() {
+  systemd-nspawn -q -D "$root" --register=no --keep-unit -b --uuid="$(cat /proc/sys/kernel/random/uuid)" \
+    --console=pipe > "$scratch/console.log" 2>&1 < /dev/null &
+  nspawn=$!
+  init=""
+  for _ in $(seq 300); do
+    init=$(container_init) && [ -n "$init" ] && break
+    sleep 0.1
+  done
+  [ -n "$init" ] || { cat "$scratch/console.log"; return 1; }
+  in_container systemctl is-system-running --wait > /dev/null || true
+}
+# The container's systemd: the one process whose own PID namespace calls it 1.
+container_init() {
+  local pid
+  for pid in $(pgrep -x systemd); do
+    grep -qE '^NSpid:[[:space:]]+[0-9]+[[:space:]]+1$' "/proc/$pid/status" 2> /dev/null && { echo "$pid"; return; }
+  done
+  return 1
+}
+power_off() {
+  in_container systemctl poweroff > /dev/null 2>&1 || true
+  wait "$nspawn" || true
+  nspawn=""
+}
+in_container() { nsenter -t "$init" -a -- env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+# As the owner, in a login session.
+as_owner() { in_container su -l "$owner" -c "$1"; }
+cleanup() {
+  [ -z "$nspawn" ] || { kill "$nspawn" 2> /dev/null; wait "$nspawn" 2> /dev/null || true; }
+  [ -z "${server:-}" ] || kill "$server" 2> /dev/null || true
+  umount "$root" 2> /dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+mkdir -p "$scratch/upper" "$scratch/work" "$root"
+mount -t overlay overlay -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$root"
+
+# --- What the owner sees -------------------------------------------------
+
+unit_of() { echo "ventorel-service@$(systemd-escape --path -- "$1").service"; }
+# A property of a unit as systemd shows it to its owner.
+property() { as_owner "systemctl --user show -P $2 '$1'"; }
+# The messages the journal keeps of a unit at a priority, one a line.
+journal() {
+  in_container journalctl -q --user-unit "$1" -o json -p "$2..$2" |
+    python3 -c 'import json, sys
+for line in sys.stdin:
+    print(json.loads(line)["MESSAGE"])'
+}
+waits_for() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+status_says() { property "$1" StatusText | grep -qF -- "$2"; }
+is_state() { [ "$(property "$1" ActiveState)" = "$2" ]; }
+posts() { grep -c '"path": "/import/index.php"' "$scratch/posts" 2> /dev/null || true; }
+posted_more_than() { [ "$(posts)" -gt "$1" ]; }
+enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep '^ventorel-service@' || true; }
+main_pid() { property "$1" ExecMainPID; }
+runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bin/ventorel-service ]; }
+journal_has() { journal "$1" "$2" | grep -qxF -- "$3"; }
+relays_stopped() { is_state "$1" inactive && ! in_container pgrep -x ventorel-service > /dev/null; }
+loaded_and_active() { [ "$(property "$1" LoadState) $(property "$1" ActiveState)" = "loaded active" ]; }
+
+# --- The walk ------------------------------------------------------------
+
+say "booting the container"
+boot
+in_container useradd -m -s /bin/bash "$owner"
+python3 "$repo/tools/demo_server.py" --port 0 --port-file "$scratch/port" --record "$scratch/posts" &
+server=$!
+waits_for 50 test -s "$scratch/port"
+port=$(cat "$scratch/port")
+
+say "install, enable before ventorel.ini is written"
+cp "$deb" "$root/root/"
+in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
+in_container loginctl enable-linger "$owner"
+waits_for 100 in_container systemctl is-active -q "user@$(in_container id -u "$owner").service"
+as_owner "mkdir '$station'"
+"$repo/build/ventorel_make_history" "$root$station/history.dat" 200
+in_container chown "$owner:" "$station/history.dat"
+unit=$(unit_of "$station")
+# A relative folder, and the owner's own time format carried to the relay.
+as_owner "cd && LC_TIME=C.UTF-8 ventorel-service-enable 'station météo'" > "$scratch/said"
+check "the enabling command names the example when ventorel.ini is missing" \
+  grep -qF "install -m 600 /usr/share/doc/ventorel-service/examples/ventorel.ini '$station/ventorel.ini'" "$scratch/said"
+check "the enabling command says Activé for the station's own instance" grep -qxF "Activé : $unit" "$scratch/said"
+check "the status names the settings file expected" \
+  waits_for 50 status_says "$unit" "aucun fichier de réglages $station/ventorel.ini"
+check "one warning in the journal names it too" \
+  [ "$(journal "$unit" 4 | grep -cF "relevés interrompus : aucun fichier de réglages $station/ventorel.ini")" = 1 ]
+check "systemd waits for the relay's word and its watchdog" \
+  [ "$(property "$unit" Type) $(property "$unit" WatchdogUSec)" = "notify 1min" ]
+check "the session's LC_TIME reaches the relay" grep -qw LC_TIME=C.UTF-8 <<< "$(property "$unit" Environment)"
+
+say "write ventorel.ini from the example"
+as_owner "install -m 600 /usr/share/doc/ventorel-service/examples/ventorel.ini '$station/ventorel.ini' &&
+  sed -i 's|^adresse=.*|adresse=http://127.0.0.1:$port|' '$station/ventorel.ini'"
+check "a settings file written after the start is read within seconds" waits_for 50 posted_more_than 0
+check "the status says the reading arrived" waits_for 25 status_says "$unit" "reçu par le serveur (200)"
+check "the journal says which setting changed" \
+  journal_has "$unit" 5 "ventorel-service : réglages modifiés dans $station/ventorel.ini : adresse."
+
+say "a second instance for the same folder waits, and says which unit relays"
+as_owner "ln -s 'station météo' ~/lien && systemctl --user start \"\$(systemd-escape --path --template=ventorel-service@.service ~/lien)\""
+link_unit=$(unit_of "$home/lien")
+waits_for 25 status_says "$link_unit" "$unit" || true
+check "the waiting status names the unit as systemctl does, as the journal does" \
+  [ "ventorel-service : $(property "$link_unit" StatusText)" = "$(journal "$link_unit" 5 | tail -n 1)" ]
+as_owner "systemctl --user stop '$link_unit'"
+check "a stopped instance's status says so" status_says "$link_unit" "Arrêté à"
+
+say "the station moves; its instance restarts"
+as_owner "mv '$station' '$moved'"
+as_owner "systemctl --user restart '$unit'" || true
+sleep 12  # past RestartSec
+check "a start whose folder is gone fails once, and is not tried again" \
+  [ "$(property "$unit" ActiveState) $(property "$unit" NRestarts) $(property "$unit" ExecMainStatus)" = "failed 0 3" ]
+check "its own error line names the folder and the command that moves it" journal_has "$unit" 3 \
+  "ventorel-service : le dossier $station/ est introuvable. Si la station a été déplacée : ventorel-service-enable NOUVEAU_DOSSIER"
+new_unit=$(unit_of "$moved")
+as_owner "ventorel-service-enable '$moved'" > "$scratch/said"
+check "enabling the new place replaces the old instance" grep -qxF "Remplacé : $unit, dont le dossier est maintenant $moved" "$scratch/said"
+check "exactly one instance is enabled, the new place's" [ "$(enabled_instances)" = "$new_unit" ]
+before=$(posts)
+check "the new instance relays" waits_for 50 posted_more_than "$before"
+check "--disable takes a folder that is gone" as_owner "ventorel-service-enable --disable '$station'"
+
+say "reboot"
+power_off
+boot
+before=$(posts)
+check "after a reboot the enabled instance relays again" waits_for 100 posted_more_than "$before"
+check "and it alone" [ "$(property "$unit" ActiveState) $(enabled_instances)" = "inactive $new_unit" ]
+
+say "upgrade"
+waits_for 25 is_state "$new_unit" active
+old_pid=$(main_pid "$new_unit")
+dpkg-deb -R "$deb" "$scratch/newer"
+sed -i 's/^Version: .*/&+1/' "$scratch/newer/DEBIAN/control"
+dpkg-deb -b --root-owner-group "$scratch/newer" "$root/root/newer.deb" > /dev/null
+sleep 1  # a second between the start's post and the upgrade's
+before=$(posts)
+in_container apt-get install -y -q /root/newer.deb > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
+waits_for 50 posted_more_than "$before" || true
+sleep 2  # time for a second post, which must not come
+new_pid=$(main_pid "$new_unit")
+echo "   PID $old_pid → $new_pid, /proc/$new_pid/exe → $(in_container readlink "/proc/$new_pid/exe")"
+check "an upgrade restarts the relay on the new program" runs_installed_program "$new_pid"
+check "in a new process" [ "$old_pid" != "$new_pid" ]
+check "the restart posts the start's reading once" [ "$(posts)" = $((before + 1)) ]
+
+say "what systemd thinks of the unit's exposure"
+as_owner "systemd-analyze security --user '$new_unit'" > "$scratch/security" 2>&1 || true
+exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$scratch/security")
+echo "   exposure: $exposure"
+check "the unit's exposure is 4.0 or lower" python3 -c "import sys; sys.exit(not 0 < float('${exposure:-99}') <= 4.0)"
+
+say "remove, install again"
+in_container apt-get remove -y -q ventorel-service > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
+check "removing the package stops every relay" relays_stopped "$new_unit"
+in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
+check "installing again loads the unit and starts the enabled relay" waits_for 50 loaded_and_active "$new_unit"
+
+power_off
+say "walk: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
