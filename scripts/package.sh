@@ -31,7 +31,7 @@ for arch in "${architectures[@]}"; do
   cross=()
   [ "$arch" = "$native" ] || cross=(-a "$arch")
   (cd "$work/ventorel" &&
-    DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -B --no-sign "${cross[@]}" > "$work/log" 2>&1) ||
+    DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc)" dpkg-buildpackage -B --no-sign "${cross[@]}" > "$work/log" 2>&1) ||
     { tail -n 40 "$work/log"; exit 1; }
   mv "$work"/*.deb "$out/"
   rm -rf "$work"

@@ -9,8 +9,12 @@ namespace {
 
 void Notify(const QByteArray& state) { sd_notify(0, state.constData()); }
 
-// One line: systemd shows the status as it is.
-QByteArray StatusField(const QString& text) { return "STATUS=" + QString(text).replace(u'\n', u' ').toUtf8(); }
+// One line, as systemd shows it: systemd takes a backslash as an escape, and
+// would drop those of a unit's name ("\x20").
+QByteArray StatusField(const QString& text)
+{
+    return "STATUS=" + QString(text).replace(u'\n', u' ').replace(u'\\', u"\\\\"_qs).toUtf8();
+}
 
 }  // namespace
 

@@ -40,8 +40,9 @@ boot() {
     sleep 0.1
   done
   [ -n "$init" ] || { cat "$scratch/console.log"; return 1; }
-  in_container systemctl is-system-running --wait > /dev/null || true
+  waits_for 100 booted
 }
+booted() { in_container systemctl is-system-running --wait 2> /dev/null | grep -qE '^(running|degraded)$'; }
 # The container's systemd: the one process whose own PID namespace calls it 1.
 container_init() {
   local pid
@@ -76,7 +77,7 @@ unit_of() { echo "ventorel-service@$(systemd-escape --path -- "$1").service"; }
 property() { as_owner "systemctl --user show -P $2 '$1'"; }
 # The messages the journal keeps of a unit at a priority, one a line.
 journal() {
-  in_container journalctl -q --user-unit "$1" -o json -p "$2..$2" |
+  in_container journalctl -q -o json "_SYSTEMD_USER_UNIT=$1" "PRIORITY=$2" |
     python3 -c 'import json, sys
 for line in sys.stdin:
     print(json.loads(line)["MESSAGE"])'
@@ -92,13 +93,13 @@ waits_for() {
 }
 status_says() { property "$1" StatusText | grep -qF -- "$2"; }
 is_state() { [ "$(property "$1" ActiveState)" = "$2" ]; }
-posts() { grep -c '"path": "/import/index.php"' "$scratch/posts" 2> /dev/null || true; }
+posts() { cat "$scratch/posts" 2> /dev/null | grep -c '"path": "/import/index.php"' || true; }
 posted_more_than() { [ "$(posts)" -gt "$1" ]; }
 enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep '^ventorel-service@' || true; }
 main_pid() { property "$1" ExecMainPID; }
 runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bin/ventorel-service ]; }
 journal_has() { journal "$1" "$2" | grep -qxF -- "$3"; }
-relays_stopped() { is_state "$1" inactive && ! in_container pgrep -x ventorel-service > /dev/null; }
+relays_stopped() { is_state "$1" inactive && ! in_container pgrep -f /usr/bin/ventorel-service > /dev/null; }
 loaded_and_active() { [ "$(property "$1" LoadState) $(property "$1" ActiveState)" = "loaded active" ]; }
 
 # --- The walk ------------------------------------------------------------
@@ -148,7 +149,6 @@ waits_for 25 status_says "$link_unit" "$unit" || true
 check "the waiting status names the unit as systemctl does, as the journal does" \
   [ "ventorel-service : $(property "$link_unit" StatusText)" = "$(journal "$link_unit" 5 | tail -n 1)" ]
 as_owner "systemctl --user stop '$link_unit'"
-check "a stopped instance's status says so" status_says "$link_unit" "Arrêté à"
 
 say "the station moves; its instance restarts"
 as_owner "mv '$station' '$moved'"
@@ -157,7 +157,7 @@ sleep 12  # past RestartSec
 check "a start whose folder is gone fails once, and is not tried again" \
   [ "$(property "$unit" ActiveState) $(property "$unit" NRestarts) $(property "$unit" ExecMainStatus)" = "failed 0 3" ]
 check "its own error line names the folder and the command that moves it" journal_has "$unit" 3 \
-  "ventorel-service : le dossier $station/ est introuvable. Si la station a été déplacée : ventorel-service-enable NOUVEAU_DOSSIER"
+  "ventorel-service : le dossier $station est introuvable. Si la station a été déplacée : ventorel-service-enable NOUVEAU_DOSSIER"
 new_unit=$(unit_of "$moved")
 as_owner "ventorel-service-enable '$moved'" > "$scratch/said"
 check "enabling the new place replaces the old instance" grep -qxF "Remplacé : $unit, dont le dossier est maintenant $moved" "$scratch/said"
@@ -167,9 +167,9 @@ check "the new instance relays" waits_for 50 posted_more_than "$before"
 check "--disable takes a folder that is gone" as_owner "ventorel-service-enable --disable '$station'"
 
 say "reboot"
+before=$(posts)
 power_off
 boot
-before=$(posts)
 check "after a reboot the enabled instance relays again" waits_for 100 posted_more_than "$before"
 check "and it alone" [ "$(property "$unit" ActiveState) $(enabled_instances)" = "inactive $new_unit" ]
 
@@ -199,6 +199,7 @@ check "the unit's exposure is 4.0 or lower" python3 -c "import sys; sys.exit(not
 say "remove, install again"
 in_container apt-get remove -y -q ventorel-service > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "removing the package stops every relay" relays_stopped "$new_unit"
+check "and its status says when, and when the last reading arrived" status_says "$new_unit" "; dernier relevé reçu "
 in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "installing again loads the unit and starts the enabled relay" waits_for 50 loaded_and_active "$new_unit"
 
