@@ -8,8 +8,9 @@
 # default). On x86-64 the programs are cross-built for 64-bit ARM, whose core
 # tests and both programs' first reading run there under qemu-user, and the
 # service and core for 32-bit ARM, whose core tests run there too. Last, the
-# service's Debian packages are built and checked. Each configuration is
-# built once; on a fresh 2-core machine the whole takes some 15 minutes.
+# service's Debian packages are built (dpkg-buildpackage) and checked, and an
+# owner's whole path with this machine's package is walked under a real
+# systemd booted in a container. Each configuration is built once.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -108,3 +109,7 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then package_architectures=(amd64
 else package_architectures=("$(dpkg --print-architecture)"); fi
 "$repo/scripts/package.sh" "${package_architectures[@]}"
 bash "$repo/tests/package_test.sh" "$repo" "${package_architectures[@]}"
+
+step "an owner's path under systemd"
+version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
+bash "$repo/tests/systemd_walk.sh" "$repo" "$build/packages/ventorel-service_${version}_$(dpkg --print-architecture).deb"

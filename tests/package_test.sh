@@ -20,7 +20,7 @@ check() {
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what" >&2; failed=$((failed + 1)); fi
 }
 
-version=$(dpkg-parsechangelog -l "$repo/dist/package/changelog" -S Version)
+version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 
 lintian_clean() {
   lintian --fail-on error,warning --display-info "$1"
@@ -43,7 +43,8 @@ template_verifies() {
 
 # The package's enabling command where no user manager answers (as here):
 # the instance's drop-in carries this session's locale names, the commands
-# are said for a session, and --disable takes the drop-in away.
+# are said for a session with an exit status that says nothing was enabled,
+# and --disable takes the drop-in away.
 enables_with_its_locale() {
   local root=$1 station="$scratch/station météo-1" home="$scratch/home"
   mkdir -p "$station" "$home"
@@ -51,11 +52,12 @@ enables_with_its_locale() {
   unit="ventorel-service@$(systemd-escape --path "$station").service"
   dropin="$home/.config/systemd/user/$unit.d/locale.conf"
   env -u LC_ALL -u LANGUAGE -u LC_TIME -u XDG_CONFIG_HOME HOME="$home" LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 \
-    LC_COLLATE='x"y' sh "$root/usr/bin/ventorel-service-enable" "$station" > "$scratch/said"
+    LC_COLLATE='x"y' sh "$root/usr/bin/ventorel-service-enable" "$station" > "$scratch/said" && return 1
+  [ $? = 3 ] && ! grep -q '^Activé' "$scratch/said" || { cat "$scratch/said"; return 1; }
   [ "$(cat "$dropin")" = "$(printf '[Service]\nEnvironment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
     { echo "the drop-in: $(cat "$dropin")"; return 1; }
   grep -qxF "  systemctl --user enable --now '$unit'" "$scratch/said" || { cat "$scratch/said"; return 1; }
-  HOME="$home" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said"
+  HOME="$home" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said" && return 1
   grep -qxF "  systemctl --user disable --now '$unit'" "$scratch/said" && [ ! -e "$dropin" ]
 }
 
@@ -80,6 +82,7 @@ for arch in "$@"; do
   root="$scratch/$arch"
   dpkg-deb -x "$deb" "$root"
   check "lintian on $arch" lintian_clean "$deb"
+  check "the $arch package needs systemd" grep -qw systemd <<< "$(dpkg-deb -f "$deb" Depends)"
   if [ "$arch" = "$native" ]; then
     check "the template unit as an instance" template_verifies "$root"
     if ! systemctl --user show-environment > /dev/null 2>&1; then
