@@ -59,8 +59,7 @@ void Relay::readSettings(const std::string& folder)
     settings_ = std::move(read);
     if (!changed.empty())
         Say(LinePriority::Notice, QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
-                                      .arg(QFile::decodeName(settings_.settingsPath.c_str()),
-                                           Listed(changed)));
+                                      .arg(QFile::decodeName(settings_.settingsPath.c_str()), Listed(changed)));
     if (moved)
         emit stationMoved(QFile::decodeName(folder.c_str()));
     emit settingsRead();

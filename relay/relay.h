@@ -75,7 +75,7 @@ signals:
     void tickSucceeded();
     void failed(ventorel::Relay::Operation operation, const std::string& message);  // Windows-1252
     void readingStatusChanged(const ventorel::ReadingStatus& status);
-    void settingsRead();  // again, by a tick: edited, mended, or from the folder's new place
+    void settingsRead();                       // again, by a tick: edited, mended, or from the folder's new place
     void stationMoved(const QString& folder);  // found at this new place by a tick; ends with "/"
 
 private:

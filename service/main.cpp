@@ -123,9 +123,8 @@ void Connect(ventorel::Relay& relay, ventorel::PostQueue& posts, ventorel::Syste
                          lastReceived = status.lastReceived;
                          systemd.status(ventorel::StatusLineText(status, QDateTime::currentDateTime()));
                      });
-    QObject::connect(&relay, &ventorel::Relay::stationMoved, &systemd, [](const QString& folder) {
-        ventorel::Say(ventorel::LinePriority::Warning, MovedLine(folder));
-    });
+    QObject::connect(&relay, &ventorel::Relay::stationMoved, &systemd,
+                     [](const QString& folder) { ventorel::Say(ventorel::LinePriority::Warning, MovedLine(folder)); });
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_F(BrowserPaneTest, SaysWhyNoReadingIsSentWhenTheAddressIsMissingOrInvalid)
         std::string address;
         QString cause;
     };
-    const QString missing = u"aucune adresse de serveur dans "_qs + QString::fromStdString(program.file("ventorel.ini")) + u'.';
+    const QString missing =
+        u"aucune adresse de serveur dans "_qs + QString::fromStdString(program.file("ventorel.ini")) + u'.';
     const QString invalid = QStringLiteral("adresse de serveur non valide dans ventorel.ini.");
     const Case cases[] = {
         {"", missing},
