@@ -12,13 +12,7 @@ packages="$repo/build/packages"
 native=$(dpkg --print-architecture)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what" >&2; failed=$((failed + 1)); fi
-}
+source "$repo/tests/checks.sh"
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 
@@ -91,5 +85,4 @@ for arch in "$@"; do
   fi
   check "the $arch package's program posts the first reading" posts_first_reading "$arch" "$root"
 done
-echo "packages: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_end packages

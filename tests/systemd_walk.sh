@@ -18,13 +18,7 @@ moved="$home/station"
 
 scratch=$(mktemp -d /var/tmp/ventorel-walk.XXXXXX)
 root="$scratch/root"
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what" >&2; failed=$((failed + 1)); fi
-}
+source "$repo/tests/checks.sh"
 say() { printf '== %3ds %s\n' "$SECONDS" "$*"; }
 
 # --- The container -------------------------------------------------------
@@ -159,12 +153,15 @@ check "a start whose folder is gone fails once, and is not tried again" \
 check "its own error line names the folder and the command that moves it" journal_has "$unit" 3 \
   "ventorel-service : le dossier $station est introuvable. Si la station a été déplacée : ventorel-service-enable NOUVEAU_DOSSIER"
 new_unit=$(unit_of "$moved")
-as_owner "ventorel-service-enable '$moved'" > "$scratch/said"
+# Through a link: the instance names the folder itself.
+as_owner "ln -s station ~/meteo && ventorel-service-enable ~/meteo" > "$scratch/said"
 check "enabling the new place replaces the old instance" grep -qxF "Remplacé : $unit, dont le dossier est maintenant $moved" "$scratch/said"
 check "exactly one instance is enabled, the new place's" [ "$(enabled_instances)" = "$new_unit" ]
 before=$(posts)
 check "the new instance relays" waits_for 50 posted_more_than "$before"
 check "--disable takes a folder that is gone" as_owner "ventorel-service-enable --disable '$station'"
+as_owner "LC_TIME=POSIX ventorel-service-enable '$moved'" > /dev/null
+check "enabling again carries the session's new locale" grep -qw LC_TIME=POSIX <<< "$(property "$new_unit" Environment)"
 
 say "reboot"
 before=$(posts)
@@ -204,5 +201,4 @@ in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.lo
 check "installing again loads the unit and starts the enabled relay" waits_for 50 loaded_and_active "$new_unit"
 
 power_off
-say "walk: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_end walk
