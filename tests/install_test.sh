@@ -51,7 +51,9 @@ check_entries_for() {
     [ "$(field Path "$entry" | sed 's/\\\\/\\/g')" = "$where" ] || fail "$entry: Path=$(field Path "$entry"), not $where"
     [ "$(field Icon "$entry" | sed 's/\\\\/\\/g')" = "$where/ventorel.svg" ] || fail "$entry: Icon=$(field Icon "$entry")"
   done
-  systemd-analyze verify "$service" > "$scratch/verify.log" 2>&1 || fail "$service: $(cat "$scratch/verify.log")"
+  # A key in the wrong section is only a warning to systemd, and a silent loss to the owner.
+  systemd-analyze verify "$service" > "$scratch/verify.log" 2>&1 && ! grep -q "Unknown key" "$scratch/verify.log" ||
+    fail "$service: $(cat "$scratch/verify.log")"
   [ "$(field WorkingDirectory "$service" | sed 's/%%/%/g')" = "$where" ] ||
     fail "$service: WorkingDirectory=$(field WorkingDirectory "$service"), not $where"
   [ "$(field ExecStart "$service")" = "/bin/sh -c 'exec ./ventorel-service'" ] || fail "$service: ExecStart"
