@@ -30,8 +30,11 @@ for arch in "${architectures[@]}"; do
     tar --null -T - --ignore-failed-read -cf - 2> /dev/null) | tar -xf - -C "$work/ventorel"
   cross=()
   [ "$arch" = "$native" ] || cross=(-a "$arch")
+  # No debug symbols: the package ships none (no -dbgsym), and they would
+  # only slow the build.
   (cd "$work/ventorel" &&
-    DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc)" dpkg-buildpackage -B --no-sign "${cross[@]}" > "$work/log" 2>&1) ||
+    DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc)" DEB_CXXFLAGS_APPEND=-g0 \
+      dpkg-buildpackage -B --no-sign "${cross[@]}" > "$work/log" 2>&1) ||
     { tail -n 40 "$work/log"; exit 1; }
   mv "$work"/*.deb "$out/"
   rm -rf "$work"

@@ -37,14 +37,8 @@ boot() {
   waits_for 100 booted
 }
 booted() { in_container systemctl is-system-running --wait 2> /dev/null | grep -qE '^(running|degraded)$'; }
-# The container's systemd: the one process whose own PID namespace calls it 1.
-container_init() {
-  local pid
-  for pid in $(pgrep -x systemd); do
-    grep -qE '^NSpid:[[:space:]]+[0-9]+[[:space:]]+1$' "/proc/$pid/status" 2> /dev/null && { echo "$pid"; return; }
-  done
-  return 1
-}
+# The container's systemd: nspawn's own child.
+container_init() { pgrep -P "$nspawn" -x systemd; }
 power_off() {
   in_container systemctl poweroff > /dev/null 2>&1 || true
   wait "$nspawn" || true
