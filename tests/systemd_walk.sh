@@ -86,7 +86,13 @@ posted_more_than() { [ "$(posts)" -gt "$1" ]; }
 enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep '^ventorel-service@' || true; }
 main_pid() { property "$1" ExecMainPID; }
 runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bin/ventorel-service ]; }
-journal_has() { journal "$1" "$2" | grep -qxF -- "$3"; }
+# The unit's journal lines at priority $2 that end with $3.
+journal_count() { journal "$1" "$2" | awk -v end="$3" 'substr($0, length($0) - length(end) + 1) == end' | wc -l; }
+journal_has_one() { [ "$(journal_count "$@")" = 1 ]; }
+status_matches_journal() { [ "ventorel-service : $(property "$1" StatusText)" = "$(journal "$1" 5 | tail -n 1)" ]; }
+# The journal takes a moment to index a line: these wait for it.
+journal_has() { waits_for 25 journal_has_one "$@"; }
+status_is_journal_line() { waits_for 25 status_matches_journal "$1"; }
 relays_stopped() { is_state "$1" inactive && ! in_container pgrep -f /usr/bin/ventorel-service > /dev/null; }
 loaded_and_active() { [ "$(property "$1" LoadState) $(property "$1" ActiveState)" = "loaded active" ]; }
 
@@ -110,14 +116,15 @@ as_owner "mkdir '$station'"
 in_container chown "$owner:" "$station/history.dat"
 unit=$(unit_of "$station")
 # A relative folder, and the owner's own time format carried to the relay.
-as_owner "cd && LC_TIME=C.UTF-8 ventorel-service-enable 'station météo'" > "$scratch/said"
+check "the enabling command takes a folder relative to the current one" \
+  as_owner "cd && LC_TIME=C.UTF-8 ventorel-service-enable 'station météo'" > "$scratch/said"
 check "the enabling command names the example when ventorel.ini is missing" \
   grep -qF "install -m 600 /usr/share/doc/ventorel-service/examples/ventorel.ini '$station/ventorel.ini'" "$scratch/said"
 check "the enabling command says Activé for the station's own instance" grep -qxF "Activé : $unit" "$scratch/said"
 check "the status names the settings file expected" \
   waits_for 50 status_says "$unit" "aucun fichier de réglages $station/ventorel.ini"
 check "one warning in the journal names it too" \
-  [ "$(journal "$unit" 4 | grep -cF "relevés interrompus : aucun fichier de réglages $station/ventorel.ini")" = 1 ]
+  journal_has "$unit" 4 " relevés interrompus : aucun fichier de réglages $station/ventorel.ini"
 check "systemd waits for the relay's word and its watchdog" \
   [ "$(property "$unit" Type) $(property "$unit" WatchdogUSec)" = "notify 1min" ]
 check "the session's LC_TIME reaches the relay" grep -qw LC_TIME=C.UTF-8 <<< "$(property "$unit" Environment)"
@@ -135,7 +142,7 @@ as_owner "ln -s 'station météo' ~/lien && systemctl --user start \"\$(systemd-
 link_unit=$(unit_of "$home/lien")
 waits_for 25 status_says "$link_unit" "$unit" || true
 check "the waiting status names the unit as systemctl does, as the journal does" \
-  [ "ventorel-service : $(property "$link_unit" StatusText)" = "$(journal "$link_unit" 5 | tail -n 1)" ]
+  status_is_journal_line "$link_unit"
 as_owner "systemctl --user stop '$link_unit'"
 
 say "the station moves; its instance restarts"
