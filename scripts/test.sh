@@ -102,14 +102,24 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
   (cd "$armhf" && "${arm_ctest[@]}" -j2 -L core)
 fi
 
-step "packages"
-# The service's packages, from the builds above, each checked with lintian
-# and its program posting the first reading on its architecture.
-if [ "$(dpkg --print-architecture)" = amd64 ]; then package_architectures=(amd64 arm64 armhf)
-else package_architectures=("$(dpkg --print-architecture)"); fi
-"$repo/scripts/package.sh" "${package_architectures[@]}"
-bash "$repo/tests/package_test.sh" "$repo" "${package_architectures[@]}"
-
-step "an owner's path under systemd"
+step "packages, and an owner's path under systemd beside them"
+# The service's packages, built with dpkg-buildpackage, each checked with
+# lintian and its program posting the first reading on its architecture.
+# The walk, which mostly waits on systemd, takes this machine's package
+# while the others build.
+native=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
-bash "$repo/tests/systemd_walk.sh" "$repo" "$build/packages/ventorel-service_${version}_$(dpkg --print-architecture).deb"
+"$repo/scripts/package.sh" "$native"
+walk_log=$(mktemp)
+bash "$repo/tests/systemd_walk.sh" "$repo" "$build/packages/ventorel-service_${version}_$native.deb" > "$walk_log" 2>&1 &
+walk=$!
+package_architectures=("$native")
+if [ "$native" = amd64 ]; then
+  "$repo/scripts/package.sh" arm64 armhf
+  package_architectures+=(arm64 armhf)
+fi
+walk_status=0
+wait "$walk" || walk_status=$?
+cat "$walk_log"
+bash "$repo/tests/package_test.sh" "$repo" "${package_architectures[@]}"
+exit "$walk_status"
