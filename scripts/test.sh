@@ -111,7 +111,11 @@ native=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 "$repo/scripts/package.sh" "$native"
 walk_log=$(mktemp)
-bash "$repo/tests/systemd_walk.sh" "$repo" "$build/packages/ventorel-service_${version}_$native.deb" > "$walk_log" 2>&1 &
+# It mounts and boots a container: root's work.
+as_root=()
+[ "$(id -u)" -eq 0 ] || { as_root=(sudo); sudo -v; }  # any password asked for here, not in the background
+"${as_root[@]}" bash "$repo/tests/systemd_walk.sh" "$repo" "$build/packages/ventorel-service_${version}_$native.deb" \
+  > "$walk_log" 2>&1 &
 walk=$!
 package_architectures=("$native")
 if [ "$native" = amd64 ]; then
