@@ -4,10 +4,12 @@
 #include "app/window_program.h"
 #include "base/windows1252.h"
 #include "relay/relay_lock.h"
+#include "relay/station_key.h"
 #include "station/station_settings.h"
 
 #include <QApplication>
 #include <QFile>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -33,8 +35,7 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
         ventorel::ReportStartFailure(
             QStringLiteral("Le relais de ce dossier tourne d\u00E9j\u00E0 sans fen\u00EAtre (%1). "
                            "Arr\u00EAtez le service pour ouvrir la fen\u00EAtre.")
-                .arg(holder.name.isEmpty() ? QStringLiteral("ventorel-service")
-                                           : QStringLiteral("ventorel-service, ") + holder.name));
+                .arg(u"ventorel-service, "_qs + holder.name));
         return 1;
     case ventorel::RelayLock::Holder::Kind::Silent:
         ventorel::ReportStartFailure(
@@ -53,11 +54,13 @@ int RunRelay(QApplication& application)
                              ventorel::RelayLock::Program::Window);
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
-    ventorel::WindowProgram program(programDirectory, ventorel::UploadSchedule{});
+    ventorel::WindowProgram program(programDirectory, ventorel::UploadSchedule{},
+                                    ventorel::JournalPlace{stderr, ventorel::StateFolder()});
     ventorel::MainWindow& window = program.window();
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });
     window.show();
+    program.relay().start();
     return application.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "app/pane_channel.h"
 
+#include "app/engine_failures.h"
 #include "relay/trusted_certificate.h"
 
 #include <QWebEngineCertificateError>
@@ -77,7 +78,7 @@ PaneChannel::PaneChannel(QWebEngineView& pane, std::function<QString(const PostO
                 }
                 // Out of the enumeration: the engine failed to launch a page
                 // process at all, as once its own helper processes are gone.
-                end({Ending::EngineCannotStart});
+                end(EngineCannotStart());
             });
 }
 
@@ -144,7 +145,7 @@ void PaneChannel::onCertificateError(QWebEngineCertificateError error) const
 void PaneChannel::onPageProcessEnded()
 {
     if (underWay_) {
-        end({Ending::EngineStopped});
+        end(EngineStopped());
         if (underWay_)
             return;  // the next post is on its way, in a new page process
     } else {
@@ -152,7 +153,7 @@ void PaneChannel::onPageProcessEnded()
     }
     // Not again if that page's own process ended too (showPage skips the page
     // shown): the pane stays as it is until the next post.
-    showPage(failedPostPage_({Ending::EngineStopped}));
+    showPage(failedPostPage_(EngineStopped()));
 }
 
 void PaneChannel::end(const PostOutcome& outcome)

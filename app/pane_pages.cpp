@@ -1,5 +1,6 @@
 #include "app/pane_pages.h"
 
+#include "app/engine_failures.h"
 #include "relay/reading_status.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ QString FailedPostPage(const PostOutcome& outcome, const QDateTime& nextTick, co
 {
     const QString goesOn =
         QStringLiteral("Le relais continue : le prochain relev\u00E9 part %1").arg(NextTickWording(nextTick, now));
-    if (outcome.ending == PostOutcome::Ending::EngineStopped)
+    if (outcome.cause == EngineStopped().cause)
         return Page(QStringLiteral("Le moteur du navigateur s\u2019est arr\u00EAt\u00E9"),
                     QStringLiteral("<p>La page de la r\u00E9ponse du serveur ne peut plus \u00EAtre affich\u00E9e. "
                                    "%1, et un nouveau moteur affichera la r\u00E9ponse.</p>")

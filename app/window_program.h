@@ -11,11 +11,11 @@ namespace ventorel {
 
 // The window program as it runs: the relay of the station in
 // `stationFolder`, the window that shows it, and its posts going out through
-// the window's browser pane, made and wired together. The program's main()
-// and the tests make it alike.
+// the window's browser pane, made and wired together; its relay starts with
+// start(). The program's main() and the tests make it alike.
 class WindowProgram {
 public:
-    WindowProgram(std::string stationFolder, const UploadSchedule& schedule);
+    WindowProgram(std::string stationFolder, const UploadSchedule& schedule, const JournalPlace& journal);
     WindowProgram(const WindowProgram&) = delete;
     WindowProgram& operator=(const WindowProgram&) = delete;
 

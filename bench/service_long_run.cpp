@@ -1,5 +1,5 @@
-// Months of the service in a few minutes: the relay with no window as its
-// main() makes it (the relay and its posts over Qt Network) ticks back to
+// Months of the service in a few minutes: the program with no window as its
+// main() makes it, on a schedule whose own ticks never come, ticks back to
 // back against a growing history file and the live receiving server.
 // Reports the proportional memory (PSS) of the process and its descriptors,
 // first 100 ticks against last 100.
@@ -11,9 +11,7 @@
 // first post reaching the server, seven times, and their median.
 //   ventorel_service_long_run --start [RECORDS=100000]
 #include "process_memory.h"
-#include "relay/post_queue.h"
-#include "relay/relay.h"
-#include "service/network_channel.h"
+#include "service/service_program.h"
 #include "support/demo_server.h"
 #include "support/records.h"
 #include "support/spawn.h"
@@ -41,7 +39,7 @@ namespace {
 using namespace ventorel::bench;
 using namespace std::chrono_literals;
 
-constexpr int Patience = 20000;  // ms
+using ventorel::test::Patience;
 constexpr int Starts = 7;
 
 std::string SettingsFor(const ventorel::test::DemoServer& server)
@@ -81,17 +79,20 @@ int LongRun(int ticks, std::size_t records)
     if (!MakeHistoryFile(history, records))
         return 1;
     ventorel::test::WriteFileBytes(program.file("ventorel.ini"), SettingsFor(server));
-    const ventorel::UploadSchedule schedule;
-    ventorel::Relay relay(program.path() + "/", schedule);
-    ventorel::NetworkChannel channel;
-    ventorel::PostQueue posts(channel, schedule.answerPatience);
-    ventorel::SendPostsThrough(relay, posts);
+    // Ticks are driven here, back to back.
+    const ventorel::UploadSchedule driven{24h, 24h, ventorel::UploadSchedule{}.answerPatience};
+    const ventorel::test::CapturedStream journal;
+    ventorel::ServiceProgram service(program.path() + "/", driven,
+                                     {journal.stream(), QString::fromStdString(program.file("state"))}, u"bench"_qs);
+    if (!service.start() || service.relay() == nullptr) {
+        std::fprintf(stderr, "the service did not take its turn: %s", journal.text().c_str());
+        return 1;
+    }
+    ventorel::Relay& relay = *service.relay();
     int received = 0;
     QObject::connect(&relay, &ventorel::Relay::readingStatusChanged, [&](const ventorel::ReadingStatus& status) {
         received += status.fate == ventorel::ReadingStatus::Fate::Received ? 1 : 0;
     });
-    // Ticks are driven here, back to back.
-    relay.findChild<QTimer*>(QStringLiteral("uploadTimer"))->stop();
 
     const auto more = ventorel::RealisticHistory(static_cast<std::size_t>(ticks), 2);
     Span first, last;

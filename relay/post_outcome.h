@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QMetaType>
+#include <QString>
 #include <QUrl>
 
 namespace ventorel {
 
-// How a post ended, as its channel read it (the browser engine, or Qt Network).
+// How a post ended, as its channel read it.
 struct PostOutcome {
     enum class Ending {
         Accepted,           // an HTTP status below 400
@@ -15,13 +16,13 @@ struct PostOutcome {
         CertificateRefused,
         NoAnswer,           // no complete answer within the answer patience
         Redirected,         // the load ended at another address: the form did not arrive where it was sent
-        EngineStopped,      // the pane's page process ended abnormally
-        EngineCannotStart,  // nor can a new one start: the server may have the form, but no reply can be shown
+        ChannelFailed,      // the channel itself failed, not the server: `cause` says how, in French
     };
 
     Ending ending;
-    int httpStatus = 0;  // Accepted and RefusedByServer, when the engine gave it
+    int httpStatus = 0;  // Accepted and RefusedByServer, when the channel gave it
     QUrl redirectedTo = {};
+    QString cause = {};
 };
 
 }  // namespace ventorel

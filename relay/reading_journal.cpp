@@ -1,10 +1,16 @@
 #include "relay/reading_journal.h"
 
+#include "base/windows1252.h"
+#include "relay/station_key.h"
+
+#include <QFile>
 #include <algorithm>
 
 namespace ventorel {
 
 namespace {
+
+constexpr char StampFormat[] = "yyyy-MM-dd HH:mm";
 
 QString MissedText(int missed)
 {
@@ -26,42 +32,101 @@ QString DurationText(qint64 seconds)
 }
 
 // Tick times carry milliseconds: 2,399.9 s is 40 minutes, not 39.
-qint64 RoundedSeconds(qint64 msecs) { return (msecs + 500) / 1000; }
+QString LengthText(const QDateTime& from, const QDateTime& to) { return DurationText((from.msecsTo(to) + 500) / 1000); }
+
+QString Stamp(const QDateTime& time) { return time.toLocalTime().toString(QLatin1String(StampFormat)); }
+
+// "2026-12-16 01:00 " or "2026-12-16 01:00 (envoi du 2026-12-16 01:25) ", before a line's words.
+QString ReadingStamp(const ReadingStatus& status)
+{
+    if (!status.recordedAt.isValid())
+        return Stamp(status.time) + u' ';
+    QString stamp = Stamp(status.recordedAt) + u' ';
+    if (status.postedLate())
+        stamp += u"(envoi du "_qs + Stamp(status.time) + u") "_qs;
+    return stamp;
+}
 
 }  // namespace
 
-ReadingJournal::ReadingJournal(std::FILE* out) : out_(out) {}
+ReadingJournal::ReadingJournal(std::FILE* out, std::string memoryPath)
+    : out_(out), memoryPath_(std::move(memoryPath)), memory_(RecallJournalMemory(memoryPath_))
+{
+}
+
+ReadingJournal::ReadingJournal(const JournalPlace& place, const QString& settingsPath)
+    : ReadingJournal(place.stream, place.memoryFolder.isEmpty()
+                                       ? std::string()
+                                       : QFile::encodeName(place.memoryFolder + u'/' + StationKey(settingsPath) +
+                                                           u".journal"_qs)
+                                             .toStdString())
+{
+}
 
 void ReadingJournal::record(const ReadingStatus& status)
 {
-    using Fate = ReadingStatus::Fate;
-    if (status.fate == Fate::EngineStopped)
-        return;  // no reading was lost: the next post starts the engine again
-    if (status.fate == Fate::Received) {
-        if (interruptedAt_.isValid())
-            write(LinePriority::Notice, status.time,
-                  u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                      DurationText(RoundedSeconds(interruptedAt_.msecsTo(status.time))) + u" ("_qs +
-                      MissedText(missed_ + (missedAtStart_ ? 1 : 0)) + u')');
-        interruptedAt_ = {};
-        missed_ = 0;
-        missedAtStart_ = false;
+    if (status.fate == ReadingStatus::Fate::ChannelFailed)
+        return;  // no reading was lost: the next post starts the channel again
+    const JournalMemory before = memory_;
+    recordStation(status);
+    recordArrival(status);
+    if (memory_ != before)
+        keep();
+}
+
+void ReadingJournal::recordArrival(const ReadingStatus& status)
+{
+    if (status.fate == ReadingStatus::Fate::Received) {
+        if (memory_.interruptedAt.isValid())
+            write(LinePriority::Notice, ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                                            LengthText(memory_.interruptedAt, status.time) + u" ("_qs +
+                                            MissedText(memory_.missed + (memory_.missedAtStart ? 1 : 0)) + u')');
+        memory_.interruptedAt = {};
+        memory_.missed = 0;
+        memory_.missedAtStart = false;
         return;
     }
-    if (!interruptedAt_.isValid()) {
-        write(LinePriority::Warning, status.time, u"relev\u00E9s interrompus : "_qs + status.detail);
-        interruptedAt_ = status.time;
+    if (!memory_.interruptedAt.isValid()) {
+        write(LinePriority::Warning, ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
+        memory_.interruptedAt = status.time;
     }
     // The starting period tries every second for one reading.
     if (status.nextTick.isValid())
-        ++missed_;
+        ++memory_.missed;
     else
-        missedAtStart_ = true;
+        memory_.missedAtStart = true;
 }
 
-void ReadingJournal::write(LinePriority priority, const QDateTime& time, const QString& line)
+void ReadingJournal::recordStation(const ReadingStatus& status)
 {
-    WriteLine(out_, priority, time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + line);
+    if (!status.recordedAt.isValid() || status.silentSince == memory_.silentSince)
+        return;  // no record read, or nothing new
+    if (memory_.silentSince.isValid() && status.recordedAt > memory_.silentSince)
+        write(LinePriority::Notice, Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
+                                        LengthText(memory_.silentSince, status.recordedAt) + u" sans relev\u00E9"_qs);
+    if (status.silentSince.isValid())
+        write(LinePriority::Warning, Stamp(status.time) +
+                                         u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +
+                                         Stamp(status.silentSince));
+    memory_.silentSince = status.silentSince;
+}
+
+void ReadingJournal::write(LinePriority priority, const QString& line) { WriteLine(out_, priority, line); }
+
+void ReadingJournal::keep()
+{
+    if (memoryPath_.empty())
+        return;
+    try {
+        KeepJournalMemory(memoryPath_, memory_);
+        keepFailed_ = false;
+    } catch (const std::exception& error) {
+        if (!keepFailed_)
+            write(LinePriority::Warning, QStringLiteral("impossible de garder %1 (%2) : apr\u00E8s un red\u00E9marrage, "
+                                                        "le journal ne dira pas quand les relev\u00E9s ont cess\u00E9.")
+                                             .arg(QFile::decodeName(memoryPath_.c_str()), FromWindows1252(error.what())));
+        keepFailed_ = true;
+    }
 }
 
 }  // namespace ventorel

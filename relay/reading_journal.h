@@ -1,36 +1,59 @@
 #pragma once
 
+#include "relay/journal_memory.h"
 #include "relay/reading_status.h"
 #include "relay/standard_error.h"
 
 #include <QDateTime>
 #include <cstdio>
+#include <string>
 
 namespace ventorel {
 
-// What a relay with nobody watching says on standard error, which a service
-// manager keeps as its journal: one line when readings stop arriving, one
-// when they arrive again, nothing while that stays so, each stamped with its
-// reading's local time. In UTF-8:
+// What a relay with nobody watching says in its journal (standard error,
+// which a service manager keeps): one line when readings stop arriving, one
+// when they arrive again, nothing while that stays so; and likewise one line
+// when the station has written nothing for two running periods, one when it
+// writes again. In UTF-8:
 // "2026-12-16 14:40 relevés interrompus : serveur injoignable",
-// "2026-12-16 16:00 relevés rétablis après 1 h 20 (4 relevés non reçus)":
-// the time from the first reading lost to the one received, and the readings
-// lost, the starting period's tries a second apart counting as one. When
-// `out` is systemd's journal, each line starts with the priority it reads
-// there: a warning when readings stop, a notice when they return.
+// "2026-12-16 16:00 relevés rétablis après 1 h 20 (4 relevés non reçus)",
+// "2026-12-16 01:45 la station n'écrit plus depuis le relevé du 2026-12-16 01:00",
+// "2026-12-16 03:00 la station écrit de nouveau, après 2 h 00 sans relevé".
+// Each is stamped with the local time the station gave its reading, followed
+// by when it was posted where that is more than a minute later: "(envoi du
+// 2026-12-16 01:25)". An outage lasts from the first post lost to the one
+// received, and counts the readings lost, the starting period's tries a
+// second apart as one. What pairs the lines is kept at `memoryPath` (none
+// when empty), so that a restart in between ends them with their true
+// length. When `out` is systemd's journal, each line starts with the
+// priority it reads there: a warning when something stops, a notice when it
+// returns.
+// Where a relay's journal goes: the stream its lines are written on, and the
+// folder where it keeps what pairs them across restarts (StateFolder(); none
+// when empty).
+struct JournalPlace {
+    std::FILE* stream;
+    QString memoryFolder;
+};
+
 class ReadingJournal {
 public:
-    explicit ReadingJournal(std::FILE* out);
+    ReadingJournal(std::FILE* out, std::string memoryPath);
+    // The journal of the station whose settings file is at `settingsPath`.
+    ReadingJournal(const JournalPlace& place, const QString& settingsPath);
 
     void record(const ReadingStatus& status);
 
 private:
-    void write(LinePriority priority, const QDateTime& time, const QString& line);
+    void recordArrival(const ReadingStatus& status);
+    void recordStation(const ReadingStatus& status);
+    void write(LinePriority priority, const QString& line);
+    void keep();
 
     std::FILE* out_;
-    QDateTime interruptedAt_;  // the first reading lost; invalid while readings arrive
-    int missed_ = 0;           // readings lost since, the starting period as one
-    bool missedAtStart_ = false;
+    std::string memoryPath_;
+    JournalMemory memory_;
+    bool keepFailed_ = false;  // said once
 };
 
 }  // namespace ventorel

@@ -14,24 +14,34 @@ QString ClockText(const QDateTime& time) { return time.toString(QStringLiteral("
 
 bool SameDay(const QDateTime& time, const QDateTime& now) { return time.date() == now.date(); }
 
-QString DayAndClock(const QDateTime& time)
+QString DayAndClock(const QDateTime& time, const QDateTime& now)
 {
-    return time.toString(QStringLiteral("dd/MM")) + u" \u00E0 "_qs + ClockText(time);
+    const QString day = time.date().year() == now.date().year() ? u"dd/MM"_qs : u"dd/MM/yyyy"_qs;
+    return time.toString(day) + u" \u00E0 "_qs + ClockText(time);
 }
 
-// "de 14h20", "du 15/12 à 14h20"
-QString ReadingOf(const QDateTime& time, const QDateTime& now)
+// "14h20", "le 15/12 à 14h20"
+QString ClockOrDay(const QDateTime& time, const QDateTime& now)
 {
-    return SameDay(time, now) ? u"de "_qs + ClockText(time) : u"du "_qs + DayAndClock(time);
+    return SameDay(time, now) ? ClockText(time) : u"le "_qs + DayAndClock(time, now);
+}
+
+// "Relevé de 14h20", "Relevé du 15/12 à 14h20", "Relevé de 01h00 (envoi à 01h25)"
+QString ReadingOf(const ReadingStatus& status, const QDateTime& now)
+{
+    const QDateTime& time = status.recordedAt.isValid() ? status.recordedAt : status.time;
+    QString text = SameDay(time, now) ? u"Relev\u00E9 de "_qs + ClockText(time)
+                                      : u"Relev\u00E9 du "_qs + DayAndClock(time, now);
+    if (status.postedLate())
+        text += u" (envoi "_qs + AtTime(status.time, now) + u')';
+    return text;
 }
 
 QString LastReceivedText(const ReadingStatus& status, const QDateTime& now)
 {
     if (!status.lastReceived.isValid())
         return QStringLiteral("Aucun relev\u00E9 re\u00E7u depuis le d\u00E9marrage.");
-    const QString when = SameDay(status.lastReceived, now) ? ClockText(status.lastReceived)
-                                                           : u"le "_qs + DayAndClock(status.lastReceived);
-    return u"Dernier relev\u00E9 re\u00E7u : "_qs + when + u'.';
+    return u"Dernier relev\u00E9 re\u00E7u : "_qs + ClockOrDay(status.lastReceived, now) + u'.';
 }
 
 QString NextTickText(const ReadingStatus& status, const QDateTime& now)
@@ -42,15 +52,15 @@ QString NextTickText(const ReadingStatus& status, const QDateTime& now)
 
 QString WhatHappened(const ReadingStatus& status, const QDateTime& now)
 {
-    const QString reading = u"Relev\u00E9 "_qs + ReadingOf(status.time, now);
+    const QString reading = ReadingOf(status, now);
     switch (status.fate) {
     case Fate::Received:
         return reading + u" re\u00E7u par le serveur"_qs +
                (status.detail.isEmpty() ? u"."_qs : u" ("_qs + status.detail + u")."_qs);
     case Fate::NotReceived: return Sentence(reading + u" non re\u00E7u : "_qs + status.detail);
     case Fate::NotSent: return Sentence(reading + u" non envoy\u00E9 : "_qs + status.detail);
-    case Fate::EngineStopped:
-        return u"Le moteur du navigateur s'est arr\u00EAt\u00E9 "_qs + AtTime(status.time, now) + u'.';
+    case Fate::ChannelFailed:  // "le moteur du navigateur s'est arrêté" begins the line
+        return status.detail.left(1).toUpper() + status.detail.mid(1) + u' ' + AtTime(status.time, now) + u'.';
     }
     return {};
 }
@@ -59,7 +69,7 @@ QString WhatHappened(const ReadingStatus& status, const QDateTime& now)
 
 QString AtTime(const QDateTime& time, const QDateTime& now)
 {
-    return SameDay(time, now) ? u"\u00E0 "_qs + ClockText(time) : u"le "_qs + DayAndClock(time);
+    return SameDay(time, now) ? u"\u00E0 "_qs + ClockText(time) : u"le "_qs + DayAndClock(time, now);
 }
 
 QString NextTickWording(const QDateTime& nextTick, const QDateTime& now)
@@ -87,9 +97,7 @@ QString CauseOf(const PostOutcome& outcome)
     case Ending::Redirected:
         return u"le serveur a redirig\u00E9 vers "_qs + outcome.redirectedTo.toString() +
                u" (corrigez adresse dans ventorel.ini)"_qs;
-    case Ending::EngineStopped: return QStringLiteral("le moteur du navigateur s'est arr\u00EAt\u00E9");
-    case Ending::EngineCannotStart:
-        return QStringLiteral("le moteur du navigateur ne red\u00E9marre plus, relancez le programme");
+    case Ending::ChannelFailed: return outcome.cause;
     }
     return {};
 }
@@ -112,6 +120,8 @@ QString CauseOf(const NoRequest& none, const StationSettings& settings)
 QString StatusLineText(const ReadingStatus& status, const QDateTime& now)
 {
     QString text = WhatHappened(status, now);
+    if (status.silentSince.isValid())
+        text += u" La station n'a rien \u00E9crit depuis "_qs + ClockOrDay(status.silentSince, now) + u'.';
     if (status.isFailure())
         text += u' ' + LastReceivedText(status, now);
     return text + u' ' + NextTickText(status, now);

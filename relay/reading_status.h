@@ -16,20 +16,27 @@ struct ReadingStatus {
         Received,       // the server accepted its post
         NotReceived,    // posted, but it did not arrive
         NotSent,        // the tick failed, or there is nowhere to send it
-        EngineStopped,  // not a reading: the pane's page process ended between posts
+        ChannelFailed,  // not a reading: the channel failed between posts
     };
 
     Fate fate;
-    QDateTime time;          // of the reading's tick, or when the engine stopped
+    QDateTime time;          // of the reading's tick, or when the channel failed
     QString detail;          // Received: the server's status, if known; otherwise the cause, in French
-    QDateTime lastReceived;  // invalid when none was since start
+    QDateTime lastReceived;  // the station's time of the last reading received; invalid when none was since start
     QDateTime nextTick;      // invalid in the starting period, when the next try is a second away
+    // The time the station gave the reading; invalid when the tick read none.
+    QDateTime recordedAt = {};
+    // The time of the station's newest record when it has written nothing
+    // for two running periods; invalid while it writes, or when unknown.
+    QDateTime silentSince = {};
 
     bool isFailure() const { return fate != Fate::Received; }
+    // Posted more than a minute after the station gave it: both times are said.
+    bool postedLate() const { return recordedAt.isValid() && recordedAt.secsTo(time) > 60; }
 };
 
 // A time as of `now`: "à 14h40", or with its date when it is another day's:
-// "le 16/12 à 00h00".
+// "le 16/12 à 00h00", and its year when it is another year's.
 QString AtTime(const QDateTime& time, const QDateTime& now);
 // When the next reading goes: AtTime, or "dans une seconde" when `nextTick`
 // is invalid (the starting period).
@@ -45,6 +52,10 @@ QString CauseOf(const NoRequest& none, const StationSettings& settings);
 
 // The status line as of `now`: "Relevé de 14h20 reçu par le serveur (200).
 // Prochain envoi à 14h40."; times of another day than `now`'s carry the date.
+// The reading is named by the time the station gave it, and by when it was
+// posted too where that is more than a minute later: "Relevé de 01h00
+// (envoi à 01h25) …". A station that stopped writing is said:
+// "La station n'a rien écrit depuis 01h00."
 QString StatusLineText(const ReadingStatus& status, const QDateTime& now);
 
 }  // namespace ventorel

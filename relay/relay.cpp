@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/windows1252.h"
 #include "relay/standard_error.h"
+#include "station/record_time.h"
 #include "upload/csv_export.h"
 #include "upload/direct_send.h"
 #include "upload/latest_reading_upload.h"
@@ -27,19 +28,21 @@ QString Listed(const std::vector<std::string>& words)
 
 }  // namespace
 
-Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, QObject* parent)
+Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, const JournalPlace& journal, QObject* parent)
     : QObject(parent),
       schedule_(schedule),
       stationFolder_(std::move(stationFolder)),
       settings_(ReadStationSettings(stationFolder_.path())),
       separators_(SeparatorsOf(QLocale::system())),
       uploadTimer_(new QTimer(this)),
-      journal_(stderr)
+      journalStream_(journal.stream),
+      journal_(journal, QFile::decodeName(settings_.settingsPath.c_str()))
 {
-    uploadTimer_->setObjectName(QStringLiteral("uploadTimer"));
+    uploadTimer_->setInterval(schedule_.startingPeriod);
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
-    uploadTimer_->start(schedule_.startingPeriod);
 }
+
+void Relay::start() { uploadTimer_->start(); }
 
 QDateTime Relay::nextTick() const
 {
@@ -58,7 +61,7 @@ void Relay::readSettings(const std::string& folder)
     const std::vector<std::string> changed = ChangedKeys(settings_, read);
     settings_ = std::move(read);
     if (!changed.empty())
-        Say(LinePriority::Notice, QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
+        Say(journalStream_, LinePriority::Notice, QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
                                       .arg(QFile::decodeName(settings_.settingsPath.c_str()), Listed(changed)));
     if (moved)
         emit stationMoved(QFile::decodeName(folder.c_str()));
@@ -73,7 +76,7 @@ bool Relay::attempt(Operation operation, const std::function<void()>& work)
     } catch (const std::exception& error) {
         emit failed(operation, error.what());
         if (operation == Operation::Tick)
-            report(ReadingStatus::Fate::NotSent, QDateTime::currentDateTime(), FromWindows1252(error.what()));
+            report(ReadingStatus::Fate::NotSent, {QDateTime::currentDateTime(), {}}, FromWindows1252(error.what()));
         return false;
     }
 }
@@ -90,15 +93,16 @@ void Relay::tick()
     });
     if (!loaded)
         return;
+    const Reading reading = noteNewestReading(time);
     if (const auto* none = std::get_if<NoRequest>(&planned)) {
         emit nothingSent(*none);
-        report(ReadingStatus::Fate::NotSent, time, CauseOf(*none, settings_));
+        report(ReadingStatus::Fate::NotSent, reading, CauseOf(*none, settings_));
         return;
     }
     // The running period counts from the first tick that posts.
     SetIntervalKeepingPeriod(*uploadTimer_, schedule_.runningPeriod);
     emit tickSucceeded();
-    readingsUnderWay_.emplace(++lastPost_, time);
+    readingsUnderWay_.emplace(++lastPost_, reading);
     emit postRequested(lastPost_, std::get<ServerRequest>(planned));
 }
 
@@ -126,22 +130,35 @@ void Relay::postEnded(quint64 post, const PostOutcome& outcome)
     const auto reading = readingsUnderWay_.find(post);
     if (reading == readingsUnderWay_.end())
         return;  // the import request's: its reply is in the pane
-    const QDateTime time = reading->second;
+    const Reading ended = reading->second;
     readingsUnderWay_.erase(reading);
     if (outcome.ending != PostOutcome::Ending::Accepted) {
-        report(ReadingStatus::Fate::NotReceived, time, CauseOf(outcome));
+        report(ReadingStatus::Fate::NotReceived, ended, CauseOf(outcome));
         return;
     }
-    lastReceived_ = time;
-    report(ReadingStatus::Fate::Received, time,
+    lastReceived_ = ended.recordedAt;
+    report(ReadingStatus::Fate::Received, ended,
            outcome.httpStatus > 0 ? QString::number(outcome.httpStatus) : QString());
 }
 
-void Relay::engineStopped() { report(ReadingStatus::Fate::EngineStopped, QDateTime::currentDateTime(), {}); }
-
-void Relay::report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail)
+void Relay::channelFailed(const QString& what)
 {
-    const ReadingStatus status{fate, time, detail, lastReceived_, nextTick()};
+    report(ReadingStatus::Fate::ChannelFailed, {QDateTime::currentDateTime(), {}}, what);
+}
+
+Relay::Reading Relay::noteNewestReading(const QDateTime& tick)
+{
+    const ObservationTable& table = observations_.table();
+    const auto newest = table.loadedRow(table.rowCount() - 1);
+    const QDateTime recordedAt = newest ? RecordedAt(newest->record.timeStamp) : QDateTime();
+    const auto silentFor = std::chrono::seconds(recordedAt.isValid() ? recordedAt.secsTo(tick) : 0);
+    silentSince_ = silentFor > 2 * schedule_.runningPeriod ? recordedAt : QDateTime();
+    return {tick, recordedAt};
+}
+
+void Relay::report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail)
+{
+    const ReadingStatus status{fate, reading.tick, detail, lastReceived_, nextTick(), reading.recordedAt, silentSince_};
     journal_.record(status);
     emit readingStatusChanged(status);
 }

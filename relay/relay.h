@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,18 +21,20 @@ class QTimer;
 
 namespace ventorel {
 
-// What the relay does, apart from showing it. Its upload timer ("uploadTimer")
-// ticks on its schedule: every starting period (a second) from when it is
-// made, and from the first tick that posts a reading, every running period
-// (20 minutes) counted from then. A tick reloads the table from
+// What the relay does, apart from showing it. Once started, its upload timer
+// ticks on its schedule: every starting period (a second) from then, and
+// from the first tick that posts a reading, every running period (20
+// minutes) counted from then. A tick reloads the table from
 // the history file and asks for the newest reading to be posted, from
 // wherever the station's folder has been moved since; on request
 // it saves the table as CSV or asks the server to import it. Each tick reads
 // the settings file again, and says in the journal which keys changed. Through its
 // signals it says how each reading fared and which operation failed (a save
 // or direct send that succeeds says nothing), and it writes the journal's
-// lines on standard error. Its posts go through a PostQueue, which tells it
-// how each ended.
+// lines where its composer says. Each reading carries the time the station
+// gave it; a station whose newest record is older than two running periods
+// has stopped writing, which the status and the journal say. Its posts go
+// through a PostQueue, which tells it how each ended.
 class Relay : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +42,11 @@ public:
     Q_ENUM(Operation)
 
     // `stationFolder` ends with "/": "ventorel.ini" is read from there.
-    Relay(std::string stationFolder, const UploadSchedule& schedule, QObject* parent = nullptr);
+    Relay(std::string stationFolder, const UploadSchedule& schedule, const JournalPlace& journal,
+          QObject* parent = nullptr);
+
+    // Starts the upload timer: the first tick comes a starting period later.
+    void start();
 
     const StationSettings& settings() const { return settings_; }
     ObservationModel& observations() { return observations_; }
@@ -66,8 +73,9 @@ public:
 
     // How a post that postRequested asked for ended.
     void postEnded(quint64 post, const PostOutcome& outcome);
-    // The pane's page process ended while no post was under way.
-    void engineStopped();
+    // The channel failed while no post was under way: `what`, in French,
+    // begins the status line.
+    void channelFailed(const QString& what);
 
 signals:
     void postRequested(quint64 post, const ventorel::ServerRequest& request);
@@ -81,7 +89,13 @@ signals:
 private:
     void readSettings(const std::string& folder);
     bool attempt(Operation operation, const std::function<void()>& work);
-    void report(ReadingStatus::Fate fate, const QDateTime& time, const QString& detail);
+    struct Reading {
+        QDateTime tick;        // when its tick asked for its post
+        QDateTime recordedAt;  // as the station gave it; invalid when none was read
+    };
+    void report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail);
+    // The newest record's reading, noting whether the station still writes.
+    Reading noteNewestReading(const QDateTime& tick);
 
     UploadSchedule schedule_;
     HeldFolder stationFolder_;
@@ -89,10 +103,12 @@ private:
     RegionalSeparators separators_;
     ObservationModel observations_;
     QTimer* const uploadTimer_;
+    std::FILE* const journalStream_;
     ReadingJournal journal_;
     quint64 lastPost_ = 0;
-    std::map<quint64, QDateTime> readingsUnderWay_;  // post → its tick's time
+    std::map<quint64, Reading> readingsUnderWay_;
     QDateTime lastReceived_;
+    QDateTime silentSince_;  // see ReadingStatus::silentSince
 };
 
 }  // namespace ventorel

@@ -1,14 +1,10 @@
 #include "relay/relay_lock.h"
 
-#include "base/file.h"
-#include "base/file_error.h"
 #include "base/windows1252.h"
+#include "relay/station_key.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -18,52 +14,10 @@ namespace ventorel {
 
 namespace {
 
-// What the holder answers a later copy; older windows answered "ok" too.
-// A service follows its answer with a space and its name.
+// What the holder answers a later copy: a service follows its answer with a
+// space and its name.
 constexpr char WindowAnswer[] = "ok";
 constexpr char ServiceAnswer[] = "service";
-
-// The unit systemd started this process for, from the leaf of its control
-// group: only when systemd started it (INVOCATION_ID), since a program run
-// from a terminal sits in the terminal's group.
-QString OwnUnit()
-{
-    if (!qEnvironmentVariableIsSet("INVOCATION_ID"))
-        return {};
-    QFile groups(QStringLiteral("/proc/self/cgroup"));
-    if (!groups.open(QIODevice::ReadOnly))
-        return {};
-    // cgroup v2's line "0::/…/app.slice/x.service" ends the file.
-    QString unit;
-    for (const QByteArray& line : groups.readAll().split('\n')) {
-        const QByteArray leaf = line.mid(line.lastIndexOf('/') + 1);
-        if (leaf.endsWith(".service"))
-            unit = QString::fromUtf8(leaf);
-    }
-    return unit;
-}
-
-QByteArray ServiceAnswerWithName()
-{
-    const QString unit = OwnUnit();
-    const QString name = unit.isEmpty() ? QStringLiteral("processus %1").arg(QCoreApplication::applicationPid()) : unit;
-    return QByteArray(ServiceAnswer) + ' ' + name.toUtf8();
-}
-
-// The same for every path that reaches the settings file, and for its folder
-// moved while the relay runs; a copied folder is another station. The
-// folder, not the file: an editor that saves by replacing the file gives it
-// a new identity.
-QByteArray StationIdentity(const QString& settingsPath)
-{
-    const QFileInfo file(settingsPath);
-    try {
-        return QByteArray::fromStdString(FileIdentity(QFile::encodeName(file.absolutePath()).toStdString())) + '/' +
-               QFile::encodeName(file.fileName());
-    } catch (const FileError&) {
-        return QFileInfo(file.absolutePath()).canonicalFilePath().toUtf8() + '/' + QFile::encodeName(file.fileName());
-    }
-}
 
 QString RuntimeFolder()
 {
@@ -71,11 +25,7 @@ QString RuntimeFolder()
     return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
-QString NameFor(const QString& settingsPath)
-{
-    const QByteArray digest = QCryptographicHash::hash(StationIdentity(settingsPath), QCryptographicHash::Sha256);
-    return RuntimeFolder() + QStringLiteral("/ventorel-") + QString::fromLatin1(digest.toHex().left(32));
-}
+QString NameFor(const QString& settingsPath) { return RuntimeFolder() + u"/ventorel-"_qs + StationKey(settingsPath); }
 
 std::runtime_error LockError(const QString& path)
 {
@@ -87,9 +37,10 @@ std::runtime_error LockError(const QString& path)
 
 }  // namespace
 
-RelayLock::RelayLock(const QString& settingsPath, Program program)
+RelayLock::RelayLock(const QString& settingsPath, Program program, const QString& serviceName)
     : name_(NameFor(settingsPath)),
-      answer_(program == Program::Window ? QByteArray(WindowAnswer) : ServiceAnswerWithName()),
+      answer_(program == Program::Window ? QByteArray(WindowAnswer)
+                                         : QByteArray(ServiceAnswer) + ' ' + serviceName.toUtf8()),
       lock_(name_ + QStringLiteral(".lock"))
 {
     // Held for as long as the relay runs: only a holder that is gone leaves a stale lock.
@@ -143,10 +94,10 @@ RelayLock::Holder RelayLock::askHolder(int patienceMs) const
         answer += socket.readAll();
     if (answer == WindowAnswer)
         return {Holder::Kind::Window, {}};
-    const qsizetype space = answer.indexOf(' ');
-    if (answer.left(space) != ServiceAnswer)
+    const QByteArray service = QByteArray(ServiceAnswer) + ' ';
+    if (!answer.startsWith(service))
         return {};
-    return {Holder::Kind::Service, space < 0 ? QString() : QString::fromUtf8(answer.mid(space + 1))};
+    return {Holder::Kind::Service, QString::fromUtf8(answer.mid(service.size()))};
 }
 
 }  // namespace ventorel

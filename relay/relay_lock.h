@@ -25,12 +25,12 @@ public:
             Silent    // a copy holds the lock but did not answer in time
         };
         Kind kind = Kind::Silent;
-        // The service's systemd unit, or its process: "ventorel-service@….service",
-        // "processus 1234". Empty for a window, or from an earlier version.
-        QString name;
+        QString name;  // a service's, as it gave it; empty for a window
     };
 
-    RelayLock(const QString& settingsPath, Program program);
+    // `serviceName` is how a service names itself to later copies: its
+    // systemd unit, or its process.
+    RelayLock(const QString& settingsPath, Program program, const QString& serviceName = {});
 
     // Takes the lock when no copy holds it, and from then on answers later
     // copies. Throws std::runtime_error with a French text (Windows-1252) when the lock file

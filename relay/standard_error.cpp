@@ -24,9 +24,9 @@ void WriteLine(std::FILE* out, LinePriority priority, const QString& line)
     std::fflush(out);
 }
 
-void Say(LinePriority priority, const QString& line)
+void Say(std::FILE* out, LinePriority priority, const QString& line)
 {
-    WriteLine(stderr, priority, QCoreApplication::applicationName() + u" : "_qs + line);
+    WriteLine(out, priority, QCoreApplication::applicationName() + u" : "_qs + line);
 }
 
 }  // namespace ventorel

@@ -14,8 +14,10 @@ enum class LinePriority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
 // names, not merely any stream of a program that inherited the variable.
 void WriteLine(std::FILE* out, LinePriority priority, const QString& line);
 
-// A line of the program's own on standard error, after its name ("ventorel :
-// ", "ventorel-service : "): where an owner with no screen reads it.
-void Say(LinePriority priority, const QString& line);
+// A line of the program's own on `out`, by default standard error, after its
+// name ("ventorel : ", "ventorel-service : "): where an owner with no screen
+// reads it.
+void Say(std::FILE* out, LinePriority priority, const QString& line);
+inline void Say(LinePriority priority, const QString& line) { Say(stderr, priority, line); }
 
 }  // namespace ventorel

@@ -14,7 +14,6 @@ PostOutcome FailureOf(QNetworkReply::NetworkError error)
     switch (error) {
     case QNetworkReply::HostNotFoundError: return {Ending::UnknownServer};
     case QNetworkReply::SslHandshakeFailedError: return {Ending::CertificateRefused};
-    case QNetworkReply::OperationCanceledError: return {Ending::NoAnswer};
     default: return {Ending::ServerUnreachable};  // refused, reset, timed out, no route
     }
 }
@@ -24,7 +23,7 @@ PostOutcome FailureOf(QNetworkReply::NetworkError error)
 PostOutcome OutcomeOf(const QNetworkReply& reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply.error() == QNetworkReply::OperationCanceledError)
+    if (!status.isValid())
         return FailureOf(reply.error());
     const int code = status.toInt();
     if (code >= 300 && code < 400)

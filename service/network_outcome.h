@@ -7,8 +7,7 @@ class QNetworkReply;
 namespace ventorel {
 
 // How a post that Qt Network finished ended, told as the browser pane tells
-// it; a reply aborted because no answer came in time is NoAnswer. Redirects
-// are never followed: a 3xx is Redirected, to its Location.
+// it. Redirects are never followed: a 3xx is Redirected, to its Location.
 PostOutcome OutcomeOf(const QNetworkReply& reply);
 
 }  // namespace ventorel

@@ -24,14 +24,14 @@
 namespace ventorel {
 namespace {
 
-constexpr int Patience = 20000;
+using test::Patience;
 
 class BrowserPaneTest : public testing::Test {
 protected:
     std::unique_ptr<WindowProgram> start(const std::string& address)
     {
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
-        return test::OpenWindowWithoutTimer(program,
+        return test::OpenWindow(program,
                                             "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
     }
     static bool waitForTitle(WindowProgram& window, const QString& title)
@@ -76,7 +76,7 @@ TEST_F(BrowserPaneTest, SaysWhenTheSettingsCannotBeReadAndReadsThemAgainOnceMend
 {
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
     std::filesystem::create_directory(program.file("ventorel.ini"));
-    const auto window = test::OpenWindowWithoutTimer(program, "");
+    const auto window = test::OpenWindow(program, "");
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
     ASSERT_TRUE(waitForTitle(*window, NothingSent));

@@ -33,14 +33,14 @@
 namespace ventorel {
 namespace {
 
-constexpr int Patience = 20000;
+using test::Patience;
 
 class FaultsTest : public testing::Test {
 protected:
     std::unique_ptr<WindowProgram> start(const std::string& address,
                                          std::chrono::milliseconds answerPatience = UploadSchedule{}.answerPatience)
     {
-        return test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n",
+        return test::OpenWindow(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n",
                                             test::WithAnswerPatience(answerPatience));
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
@@ -81,7 +81,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     };
     tick(1);
     EXPECT_EQ(shownRows(*window), 500);
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(parts.relay->nextTick().isValid());
 
     WriteHistoryFile(history(), RealisticHistory(20, 3), /*append=*/true);
     tick(2);
@@ -103,7 +103,7 @@ TEST_F(FaultsTest, HistoryFileChangingBetweenTicks)
     EXPECT_EQ(user.texts, std::vector<QString>{QString::fromUtf8("Lecture au-del\xC3\xA0 de la fin de fichier.")})
         << "a tick that fails while the box is open changes nothing on screen";
     EXPECT_EQ(user.mostOpenAtOnce, 1);
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000) << "a failed tick keeps the period";
+    EXPECT_TRUE(parts.relay->nextTick().isValid()) << "a failed tick keeps the period";
     EXPECT_EQ(server.requests().size(), 3u) << "failed ticks post nothing";
 
     writeHistory(120);
@@ -170,7 +170,7 @@ TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
     EXPECT_TRUE(page.contains(u"L\u2019envoi n\u2019a pas abouti : serveur injoignable."_qs)) << page.toStdString();
     EXPECT_TRUE(page.contains(u"Le relais continue : le prochain relev\u00E9 part "_qs)) << page.toStdString();
     EXPECT_TRUE(user.texts.empty()) << "the network's failures never open a box";
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(parts.relay->nextTick().isValid());
     EXPECT_EQ(shownRows(*window), 10);
 }
 
@@ -188,7 +188,7 @@ TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
     EXPECT_GT(drawn.red(), 120);
     EXPECT_LT(drawn.green() + drawn.blue(), 60) << "a dark red";
     EXPECT_EQ(parts.readingStatusLabel->accessibleName(), parts.readingStatusLabel->text());
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(parts.relay->nextTick().isValid());
 }
 
 TEST_F(FaultsTest, TheStatusLineIsRedOnlyWhileReadingsDoNotArrive)
@@ -221,7 +221,7 @@ TEST_F(FaultsTest, AReplyThatNeverComesIsSaidOnceItsTimeIsUpAndTheNextPostWaitsF
             firstEnded = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     });
     parts.relay->tick();
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_TRUE(parts.relay->nextTick().isValid());
     ASSERT_TRUE(server.waitForRequests(1, Patience));
 
     // The reply is 30 s away; meanwhile the window keeps handling its events.
@@ -291,7 +291,7 @@ protected:
     // The status line once the first reading's post has ended.
     QString statusWith(const std::string& certificate)
     {
-        const auto window = test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
+        const auto window = test::OpenWindow(program, "[serveur]\nadresse=" + server.address() +
                                                                       "\ncertificat=" + certificate + "\n");
         const test::WindowParts parts = test::PartsOf(*window);
         parts.relay->tick();
@@ -326,8 +326,8 @@ TEST_F(CertificateTest, TheDirectSendTrustsTheOwnersCertificateBeforeAnyReadingW
 {
     writeHistory(10);
     test::TempFolder current;  // where the direct send writes its file
-    QDir::setCurrent(QString::fromStdString(current.path()));
-    const auto window = test::OpenWindowWithoutTimer(program, "[serveur]\nadresse=" + server.address() +
+    const test::ScopedCurrentFolder inCurrent(current.path());
+    const auto window = test::OpenWindow(program, "[serveur]\nadresse=" + server.address() +
                                                                   "\ncertificat=" + server.certificateFingerprint() +
                                                                   "\ncodeimport=sesame\n");
     test::PartsOf(*window).directSendButton->click();

@@ -38,7 +38,7 @@ class MainWindowTest : public testing::Test {
 protected:
     std::unique_ptr<WindowProgram> startWith(const std::string& ini)
     {
-        return test::OpenWindowWithoutTimer(folder, ini);
+        return test::OpenWindow(folder, ini);
     }
     test::TempFolder folder;
 };

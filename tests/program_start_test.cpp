@@ -19,7 +19,7 @@
 namespace ventorel {
 namespace {
 
-constexpr int Patience = 20000;
+using test::Patience;
 
 // "2026-12-16 14:40 relevés interrompus : …"
 const QRegularExpression JournalLine(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d relev\u00E9s "_qs);

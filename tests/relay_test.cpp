@@ -1,26 +1,25 @@
 // The relay's schedule, on a short clock, and what it says of each reading,
 // told here how each post ended.
 #include "base/file.h"
+#include "relay/journal_memory.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
 #include "relay/relay.h"
 #include "relay/standard_error.h"
-#include "support/records.h"
+#include "station/record_time.h"
+#include "support/record_at.h"
 #include "support/test_files.h"
 #include "support/wait_for.h"
 #include "tools/history_writer.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTimer>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace ventorel {
 namespace {
@@ -28,7 +27,7 @@ namespace {
 using Fate = ReadingStatus::Fate;
 using Ending = PostOutcome::Ending;
 
-constexpr int Patience = 5000;
+using test::Patience;
 
 using namespace std::chrono_literals;
 
@@ -37,18 +36,36 @@ const UploadSchedule ShortSchedule{20ms, 1h, 1s};
 
 class RelayTest : public testing::Test {
 protected:
-    std::unique_ptr<Relay> start(const std::string& address)
+    // A relay for the station in `program`, not started: the test ticks it,
+    // or starts it.
+    std::unique_ptr<Relay> make(const std::string& address, const UploadSchedule& schedule = ShortSchedule)
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
-        auto relay = std::make_unique<Relay>(program.path() + "/", ShortSchedule);
+        auto relay = std::make_unique<Relay>(program.path() + "/", schedule,
+                                             JournalPlace{journal.stream(), QString::fromStdString(state.path())});
         relay->setSeparators({',', '/'});  // a French user's, whoever runs the tests
         return relay;
     }
+    std::unique_ptr<Relay> start(const std::string& address)
+    {
+        auto relay = make(address);
+        relay->start();
+        return relay;
+    }
     void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
-    static QTimer& timerOf(const Relay& relay) { return *relay.findChild<QTimer*>(QStringLiteral("uploadTimer")); }
     static ReadingStatus lastStatus(const QSignalSpy& spy) { return spy.back().front().value<ReadingStatus>(); }
+    // The journal's lines, without their stamps.
+    std::vector<std::string> journalLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream said(journal.text());
+        for (std::string line; std::getline(said, line);)
+            lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+        return lines;
+    }
 
-    test::TempFolder program;
+    test::TempFolder program, state;
+    test::CapturedStream journal;
 };
 
 TEST(UploadSchedule, TheProgramsTryEverySecondThenPostEveryTwentyMinutesAndWaitAMinuteForAnAnswer)
@@ -85,8 +102,6 @@ TEST_F(RelayTest, TheFirstTickThatPostsSetsTheRunningPeriod)
     const auto request = posts.front().at(1).value<ServerRequest>();
     EXPECT_EQ(request.url.toString(), "http://127.0.0.1:9/import/index.php");
     EXPECT_EQ(request.body.toStdString(), test::ExampleBody);
-    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 1h);
-    EXPECT_GT(timerOf(*relay).remainingTimeAsDuration(), 1h - 1s);
     const QDateTime next = relay->nextTick();
     EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 3600, 2);
 }
@@ -100,7 +115,7 @@ TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
     ASSERT_TRUE(test::WaitFor([&] { return failures.size() >= 2; }, Patience));
     EXPECT_EQ(failures.front().at(0).value<Relay::Operation>(), Relay::Operation::Tick);
     EXPECT_EQ(failures.front().at(1).value<std::string>(), "Fichier introuvable");
-    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 20ms);
+    EXPECT_FALSE(relay->nextTick().isValid()) << "not in the starting period any more";
     const ReadingStatus status = lastStatus(statuses);
     EXPECT_EQ(status.fate, Fate::NotSent);
     EXPECT_EQ(status.detail, "Fichier introuvable");
@@ -109,14 +124,13 @@ TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
 
     writeHistory();
     ASSERT_TRUE(posts.wait(Patience));
-    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 1h);
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(relay->nextTick()), 3600, 2);
 }
 
 TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
 {
     writeHistory();
-    const auto relay = start("");
-    timerOf(*relay).stop();
+    const auto relay = make("");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
     QSignalSpy nothing(relay.get(), &Relay::nothingSent);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
@@ -124,7 +138,7 @@ TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
     EXPECT_TRUE(posts.isEmpty());
     ASSERT_EQ(nothing.size(), 1);
     EXPECT_EQ(nothing.front().front().value<NoRequest>().reason, NoRequest::Reason::NoAddress);
-    EXPECT_EQ(timerOf(*relay).intervalAsDuration(), 20ms);
+    EXPECT_FALSE(relay->nextTick().isValid()) << "the starting period ended with nothing sent";
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_EQ(lastStatus(statuses).detail,
               QString::fromStdString("aucune adresse de serveur dans " + program.file("ventorel.ini")));
@@ -133,8 +147,7 @@ TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
 TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
 {
     writeHistory();
-    const auto relay = start("http://127.0.0.1:9");
-    timerOf(*relay).stop();
+    const auto relay = make("http://127.0.0.1:9");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
     const auto post = [&] {
@@ -147,7 +160,9 @@ TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
     relay->postEnded(first, {Ending::Accepted, 200});
     EXPECT_EQ(lastStatus(statuses).fate, Fate::Received);
     EXPECT_EQ(lastStatus(statuses).detail, "200");
-    const QDateTime received = lastStatus(statuses).time;
+    const QDateTime recorded(QDate(2004, 5, 17), QTime(14, 5, 59));
+    EXPECT_EQ(lastStatus(statuses).recordedAt, recorded);
+    EXPECT_EQ(lastStatus(statuses).lastReceived, recorded) << "the last reading received is named by its own time";
 
     const quint64 second = post();
     const QDateTime posted = QDateTime::currentDateTime();
@@ -156,52 +171,25 @@ TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
     EXPECT_EQ(lastStatus(statuses).fate, Fate::NotReceived);
     EXPECT_LE(lastStatus(statuses).time, posted) << "the reading is its tick's, not its answer's";
     EXPECT_EQ(lastStatus(statuses).detail, u"le serveur a r\u00E9pondu 500");
-    EXPECT_EQ(lastStatus(statuses).lastReceived, received);
+    EXPECT_EQ(lastStatus(statuses).lastReceived, recorded);
 
+    test::TempFolder current;  // where the direct send writes its file
+    const test::ScopedCurrentFolder inCurrent(current.path());
     relay->sendImportRequest();
     const int before = static_cast<int>(statuses.size());
     relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
     EXPECT_EQ(statuses.size(), before) << "the direct send's outcome is not the reading's";
 
-    relay->engineStopped();
-    EXPECT_EQ(lastStatus(statuses).fate, Fate::EngineStopped);
+    relay->channelFailed(u"le canal s'est arr\u00EAt\u00E9"_qs);
+    EXPECT_EQ(lastStatus(statuses).fate, Fate::ChannelFailed);
+    EXPECT_EQ(lastStatus(statuses).detail, u"le canal s'est arr\u00EAt\u00E9");
     EXPECT_TRUE(lastStatus(statuses).nextTick.isValid());
 }
-
-// What the program writes on standard error (its journal) while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : saved_(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        ::dup2(::open(file_.file("stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-    std::string text()
-    {
-        restore();
-        return test::ReadFileBytes(file_.file("stderr"));
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    test::TempFolder file_;
-    int saved_;
-};
 
 TEST_F(RelayTest, AFailedSaveOrDirectSendLeavesTheReadingsStatusAndJournal)
 {
     writeHistory();
-    const auto relay = start("http://127.0.0.1:9");
-    timerOf(*relay).stop();
+    const auto relay = make("http://127.0.0.1:9");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
     QSignalSpy failures(relay.get(), &Relay::failed);
@@ -211,13 +199,11 @@ TEST_F(RelayTest, AFailedSaveOrDirectSendLeavesTheReadingsStatusAndJournal)
 
     test::TempFolder current;  // where the direct send's file cannot be written
     std::filesystem::create_directory(current.file("_donnes.csv"));
-    const QString startFolder = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(current.path()));
-    StandardErrorCapture journal;
+    const test::ScopedCurrentFolder inCurrent(current.path());
+    const std::string before = journal.text();
     relay->saveCsv(QString::fromStdString(program.file("no-such-folder/releves.csv")));
     relay->sendImportRequest();
-    const std::string said = journal.text();
-    QDir::setCurrent(startFolder);
+    const std::string said = journal.text().substr(before.size());
 
     ASSERT_EQ(failures.size(), 2);
     EXPECT_EQ(failures[0].front().value<Relay::Operation>(), Relay::Operation::Save);
@@ -230,14 +216,12 @@ TEST_F(RelayTest, AFailedSaveOrDirectSendLeavesTheReadingsStatusAndJournal)
 TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
 {
     writeHistory();
-    const auto relay = start("http://127.0.0.1:9");
-    timerOf(*relay).stop();
+    const auto relay = make("http://127.0.0.1:9");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
     QSignalSpy moves(relay.get(), &Relay::stationMoved);
     const std::string settings = program.file("ventorel.ini");
     const auto postedTo = [&] { return posts.back().at(1).value<ServerRequest>().url.toString().toStdString(); };
-    StandardErrorCapture journal;
 
     relay->tick();
     EXPECT_EQ(postedTo(), "http://127.0.0.1:9/import/index.php");
@@ -268,12 +252,61 @@ TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
         << "the edit and the removal, each said once, no value shown";
 }
 
+TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
+{
+    const UploadSchedule minutes{20ms, 1min, 1s};  // silent after two minutes without a record
+    const QDateTime lastRecord = QDateTime::currentDateTime().addSecs(-150);
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord)});
+    const auto relay = make("http://127.0.0.1:9", minutes);
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    const auto postAndReceive = [&] {
+        relay->tick();
+        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+        return lastStatus(statuses);
+    };
+
+    const ReadingStatus silent = postAndReceive();
+    EXPECT_EQ(silent.silentSince, RecordedAt(test::ExampleRecordAt(lastRecord).timeStamp));
+    EXPECT_TRUE(StatusLineText(silent, QDateTime::currentDateTime())
+                    .contains(u"La station n'a rien \u00E9crit depuis "_qs +
+                              silent.silentSince.toString(u"HH'h'mm"_qs)));
+    postAndReceive();
+    EXPECT_EQ(posts.size(), 2) << "a silent station's newest reading is still posted";
+
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())}, true);
+    EXPECT_FALSE(postAndReceive().silentSince.isValid());
+    const std::vector<std::string> lines = journalLines();
+    ASSERT_EQ(lines.size(), 2u) << journal.text();
+    EXPECT_TRUE(lines[0].starts_with("la station n'\xC3\xA9" "crit plus depuis")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("la station \xC3\xA9" "crit de nouveau, apr\xC3\xA8s 2 min")) << lines[1];
+}
+
+TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
+{
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())});
+    {
+        const auto relay = make("http://127.0.0.1:9");
+        QSignalSpy posts(relay.get(), &Relay::postRequested);
+        relay->tick();
+        relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
+    }
+    const auto relay = make("http://127.0.0.1:9");
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    relay->tick();
+    relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    EXPECT_EQ(journalLines(), std::vector<std::string>({"relev\xC3\xA9s interrompus : serveur injoignable",
+                                                        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 0 s (1 "
+                                                        "relev\xC3\xA9 non re\xC3\xA7u)"}));
+}
+
 TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(14, 41));
     const QDateTime at1420(now.date(), QTime(14, 20)), at1440(now.date(), QTime(14, 40)),
         at1500(now.date(), QTime(15, 0));
     const QDateTime yesterday(QDate(2026, 12, 15), QTime(14, 20)), tomorrow(QDate(2026, 12, 17), QTime(0, 10));
+    const QDateTime old(QDate(2004, 5, 17), QTime(14, 5, 59));
     struct Case {
         ReadingStatus status;
         QString text;
@@ -291,7 +324,8 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
         {notReceived({Ending::UnknownServer}), lost + u"adresse du serveur inconnue."_qs + tail},
         {notReceived({Ending::CertificateRefused}), lost + u"certificat du serveur refus\u00E9."_qs + tail},
         {notReceived({Ending::NoAnswer}), lost + u"pas de r\u00E9ponse du serveur."_qs + tail},
-        {notReceived({Ending::EngineStopped}), lost + u"le moteur du navigateur s'est arr\u00EAt\u00E9."_qs + tail},
+        {notReceived({Ending::ChannelFailed, 0, {}, u"le canal s'est arr\u00EAt\u00E9"_qs}),
+         lost + u"le canal s'est arr\u00EAt\u00E9."_qs + tail},
         {notReceived({Ending::Redirected, 0, QUrl("https://meteo.example.org/import/index.php")}),
          lost +
              u"le serveur a redirig\u00E9 vers https://meteo.example.org/import/index.php (corrigez adresse dans "_qs
@@ -309,35 +343,43 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
              tail},
         {{Fate::Received, yesterday, {}, yesterday, at1440},
          u"Relev\u00E9 du 15/12 \u00E0 14h20 re\u00E7u par le serveur. Prochain envoi \u00E0 14h40."_qs},
-        {{Fate::EngineStopped, now, {}, at1420, at1500},
+        {{Fate::ChannelFailed, now, u"le moteur du navigateur s'est arr\u00EAt\u00E9"_qs, at1420, at1500},
          u"Le moteur du navigateur s'est arr\u00EAt\u00E9 \u00E0 14h41."_qs + tail},
+        // Named by the time the station gave it; by when it went too, once that is over a minute later.
+        {{Fate::Received, at1440, "200", at1420, at1500, at1440.addSecs(-60)},
+         u"Relev\u00E9 de 14h39 re\u00E7u par le serveur (200). Prochain envoi \u00E0 15h00."_qs},
+        {{Fate::Received, at1440, "200", at1420, at1500, at1420},
+         u"Relev\u00E9 de 14h20 (envoi \u00E0 14h40) re\u00E7u par le serveur (200). Prochain envoi \u00E0 15h00."_qs},
+        {{Fate::NotReceived, at1440, "serveur injoignable", at1420, at1500, yesterday},
+         u"Relev\u00E9 du 15/12 \u00E0 14h20 (envoi \u00E0 14h40) non re\u00E7u : serveur injoignable."_qs + tail},
+        // A station that stopped writing, and a reading of another year.
+        {{Fate::Received, at1440, "200", at1420, at1500, at1420, at1420},
+         u"Relev\u00E9 de 14h20 (envoi \u00E0 14h40) re\u00E7u par le serveur (200). La station n'a rien "
+         u"\u00E9crit depuis 14h20. Prochain envoi \u00E0 15h00."_qs},
+        {{Fate::NotSent, at1440, "aucune adresse de serveur dans ventorel.ini", {}, at1500, old, old},
+         u"Relev\u00E9 du 17/05/2004 \u00E0 14h05 (envoi \u00E0 14h40) non envoy\u00E9 : aucune adresse de serveur "
+         u"dans ventorel.ini. La station n'a rien \u00E9crit depuis le 17/05/2004 \u00E0 14h05. Aucun relev\u00E9 "
+         u"re\u00E7u depuis le d\u00E9marrage. Prochain envoi \u00E0 15h00."_qs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StatusLineText(c.status, now), c.text);
 }
 
-// The journal's lines once `statuses` were recorded, in Paris, whoever runs the tests.
-std::vector<std::string> JournalOf(const std::vector<ReadingStatus>& statuses)
+// The journal's lines once `statuses` were recorded, in Paris, whoever runs
+// the tests, by a journal that keeps what it remembers at `memoryPath`.
+std::vector<std::string> JournalOf(const std::vector<ReadingStatus>& statuses, const std::string& memoryPath = {})
 {
-    std::FILE* const out = std::tmpfile();
-    if (out == nullptr)
-        throw std::runtime_error("no temporary file");
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Paris");
+    const test::CapturedStream out;
     {
-        ReadingJournal journal(out);
+        const test::ScopedVariable paris("TZ", "Europe/Paris");
+        ReadingJournal journal(out.stream(), memoryPath);
         for (const ReadingStatus& status : statuses)
             journal.record(status);
     }
-    if (zone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zone);
-    std::rewind(out);
     std::vector<std::string> lines;
-    for (char line[256]; std::fgets(line, sizeof line, out);)
-        lines.emplace_back(line);
-    std::fclose(out);
+    std::istringstream said(out.text());
+    for (std::string line; std::getline(said, line);)
+        lines.push_back(line + '\n');
     return lines;
 }
 
@@ -355,10 +397,10 @@ TEST(ReadingJournal, WritesOneLineWhenReadingsStopAndOneWhenTheyReturn)
     const std::vector<std::string> lines = JournalOf({
         status(Fate::NotSent, at(1), "Fichier introuvable", starting),
         status(Fate::NotSent, at(2), "Fichier introuvable", starting),
-        status(Fate::EngineStopped, at(3), "", starting),
+        status(Fate::ChannelFailed, at(3), "", starting),
         status(Fate::NotSent, at(40), "Fichier introuvable", starting),
         status(Fate::Received, at(41), "200", at(1241)),
-        status(Fate::EngineStopped, at(600), "", at(1241)),  // between posts: nothing lost
+        status(Fate::ChannelFailed, at(600), "", at(1241)),  // between posts: nothing lost
         status(Fate::Received, at(1241), "200", at(2441)),
         status(Fate::NotReceived, at(2441), "serveur injoignable", at(3641)),
         status(Fate::NotReceived, at(3641), "serveur injoignable", at(4841)),
@@ -381,6 +423,8 @@ TEST(ReadingJournal, SaysHowLongReadingsWereLost)
     const std::pair<qint64, const char*> cases[] = {
         {0, "0 s"},
         {59'000, "59 s"},
+        {59'400, "59 s"},
+        {59'500, "1 min"},
         {2'999, "3 s"},
         {60'000, "1 min"},
         {(12 * 60 + 30) * 1000, "12 min"},
@@ -400,6 +444,92 @@ TEST(ReadingJournal, SaysHowLongReadingsWereLost)
         EXPECT_EQ(lines[1].substr(17), std::string("relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s ") + duration +
                                            " (1 relev\xC3\xA9 non re\xC3\xA7u)\n");
     }
+}
+
+TEST(ReadingJournal, StampsEachLineWithTheReadingsOwnTimeAndWhenItWentIfLater)
+{
+    const QDateTime posted = InParis(QDate(2026, 12, 16), QTime(1, 25));
+    const QDateTime recorded = InParis(QDate(2026, 12, 16), QTime(1, 0)), next = posted.addSecs(1200);
+    const std::vector<std::string> lines = JournalOf({
+        ReadingStatus{Fate::NotReceived, posted, "serveur injoignable", {}, next, recorded},
+        ReadingStatus{Fate::Received, next, "200", {}, next.addSecs(1200), next.addSecs(-30)},
+    });
+    const std::vector<std::string> expected = {
+        "2026-12-16 01:00 (envoi du 2026-12-16 01:25) relev\xC3\xA9s interrompus : serveur injoignable\n",
+        "2026-12-16 01:44 relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 20 min (1 relev\xC3\xA9 non re\xC3\xA7u)\n",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ReadingJournal, SaysOnceWhenTheStationStopsWritingAndOnceWhenItWritesAgain)
+{
+    const QDateTime last = InParis(QDate(2026, 12, 16), QTime(1, 0));
+    const auto tick = [&](int minutes) { return last.addSecs(60 * minutes); };
+    const auto received = [](const QDateTime& time, const QDateTime& recorded, const QDateTime& silentSince) {
+        return ReadingStatus{Fate::Received, time, "200", recorded, time.addSecs(1200), recorded, silentSince};
+    };
+    const std::vector<std::string> lines = JournalOf({
+        received(tick(1), last, {}),
+        received(tick(21), last, {}),
+        received(tick(41), last, last),  // two periods and more without a record
+        received(tick(61), last, last),
+        ReadingStatus{Fate::NotSent, tick(81), "Fichier introuvable", last, tick(101), {}, last},  // nothing read
+        received(tick(101), tick(95), {}),
+    });
+    const std::vector<std::string> expected = {
+        "2026-12-16 01:41 la station n'\xC3\xA9" "crit plus depuis le relev\xC3\xA9 du 2026-12-16 01:00\n",
+        "2026-12-16 02:21 relev\xC3\xA9s interrompus : Fichier introuvable\n",
+        "2026-12-16 02:35 la station \xC3\xA9" "crit de nouveau, apr\xC3\xA8s 1 h 35 sans relev\xC3\xA9\n",
+        "2026-12-16 02:35 (envoi du 2026-12-16 02:41) relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 20 min "
+        "(1 relev\xC3\xA9 non re\xC3\xA7u)\n",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ReadingJournal, AnOutageOrASilentStationAcrossARestartEndsWithItsTrueLength)
+{
+    const test::TempFolder state;
+    const std::string memory = state.file("station.journal");
+    const QDateTime lost = InParis(QDate(2026, 12, 16), QTime(14, 40)), recorded = lost.addSecs(-7200);
+    const auto status = [&](Fate fate, int minutes, const QDateTime& silentSince) {
+        const QDateTime time = lost.addSecs(60 * minutes);
+        return ReadingStatus{fate, time, fate == Fate::Received ? "200" : "serveur injoignable", {},
+                             time.addSecs(1200), recorded, silentSince};
+    };
+    const std::vector<std::string> before = JournalOf(
+        {status(Fate::NotReceived, 0, recorded), status(Fate::NotReceived, 20, recorded)}, memory);
+    ASSERT_EQ(before.size(), 2u);
+    const std::vector<std::string> after = JournalOf(
+        {status(Fate::NotReceived, 40, recorded), status(Fate::Received, 80, recorded)}, memory);
+    EXPECT_EQ(after, std::vector<std::string>({"2026-12-16 12:40 (envoi du 2026-12-16 16:00) relev\xC3\xA9s "
+                                               "r\xC3\xA9tablis apr\xC3\xA8s 1 h 20 (3 relev\xC3\xA9s non "
+                                               "re\xC3\xA7us)\n"}))
+        << "the outage and the silent station were said again, or not ended";
+}
+
+TEST(ReadingJournal, ADamagedOrUnwritableMemoryCostsOnlyThePairing)
+{
+    const test::TempFolder state;
+    const QDateTime lost = InParis(QDate(2026, 12, 16), QTime(14, 40)), back = lost.addSecs(1200);
+    const ReadingStatus received{Fate::Received, back, "200", {}, back.addSecs(1200)};
+    const char* const damaged[] = {"", "\xFF\xFE\x00garbage", "interrompus=hier\nnon_recus=2\n",
+                                   "interrompus=2026-12-16T13:40:00.000Z\nnon_recus=-4\n", "non_recus=3\n"};
+    for (const char* memory : damaged) {
+        SCOPED_TRACE(memory);
+        test::WriteFileBytes(state.file("damaged"), memory);
+        EXPECT_EQ(JournalOf({received}, state.file("damaged")), std::vector<std::string>{});
+        EXPECT_EQ(RecallJournalMemory(state.file("damaged")), JournalMemory{});
+    }
+
+    test::WriteFileBytes(state.file("a-file"), "");
+    const std::vector<std::string> lines = JournalOf(
+        {ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, back},
+         ReadingStatus{Fate::NotReceived, back, "serveur injoignable", {}, back.addSecs(1200)}, received},
+        state.file("a-file/station.journal"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("impossible de garder " + state.file("a-file/station.journal")), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("r\xC3\xA9tablis"), std::string::npos) << "the journal goes on without its memory";
 }
 
 TEST(StandardError, APriorityOnlyWhereTheJournalReadsTheStream)

@@ -25,7 +25,7 @@
 namespace ventorel {
 namespace {
 
-constexpr int Patience = 20000;  // ms; the browser engine's first start is slow
+using test::Patience;
 
 class UploadEndToEndTest : public testing::Test {
 protected:
@@ -37,8 +37,8 @@ protected:
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\r\nadresse=" + server.address() +
                                                                "\r\nfichier=history.dat\r\ncodeimport=" + importCode +
                                                                "\r\n");
-        auto window = std::make_unique<WindowProgram>(program.path() + "/", UploadSchedule{});
-        window->window().show();
+        auto window = test::OpenWindow(program, "");
+        window->relay().start();
         return window;
     }
     void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
@@ -62,8 +62,7 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_EQ(request.path, "/import/index.php");
     EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.body, test::ExampleBody);
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
-    EXPECT_TRUE(parts.uploadTimer->isActive());
+    EXPECT_EQ(test::SecondsToNextTick(*parts.relay), 1200);
     EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
     // "Relevé de 14h20 reçu par le serveur (200). Prochain envoi à 14h40."
@@ -151,14 +150,14 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_EQ(user.titles.front(), QFileInfo(QCoreApplication::applicationFilePath()).fileName().section('.', 0, 0));
     EXPECT_EQ(user.mostOpenAtOnce, 1);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(parts.uploadTimer->interval(), 1000);
+    EXPECT_EQ(test::SecondsToNextTick(*parts.relay), std::nullopt);
 
     writeHistory();
     ASSERT_TRUE(server.waitForRequests(1, Patience));
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
     EXPECT_TRUE(window->window().isEnabled());
-    EXPECT_EQ(parts.uploadTimer->interval(), 1'200'000);
+    EXPECT_EQ(test::SecondsToNextTick(*parts.relay), 1200);
 }
 
 }  // namespace

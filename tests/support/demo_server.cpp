@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,14 @@ bool DemoServer::waitForRequests(std::size_t count, int timeoutMs)
         return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
     };
     return WaitFor([&] { return recorded() >= count; }, timeoutMs);
+}
+
+std::string ClosedAddress()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("no free port on 127.0.0.1");
+    return "http://127.0.0.1:" + std::to_string(probe.serverPort());
 }
 
 }  // namespace ventorel::test

@@ -49,4 +49,7 @@ private:
     int port_ = 0;
 };
 
+// An address on 127.0.0.1 where nothing listens: connections are refused.
+std::string ClosedAddress();
+
 }  // namespace ventorel::test

@@ -3,7 +3,6 @@
 #include "demo_server.h"
 #include "wait_for.h"
 
-#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <variant>
@@ -16,17 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using Ending = PostOutcome::Ending;
 
-constexpr int Patience = 20000;
 constexpr auto ShortAnswerPatience = 1500ms;
 constexpr char Body[] = "da=2004%2F05%2F17+%E0++14h05+&he=";
-
-// A port on which nothing listens.
-std::string ClosedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return "http://127.0.0.1:" + std::to_string(probe.serverPort());
-}
 
 }  // namespace
 

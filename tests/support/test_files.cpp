@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,58 @@ TempFolder::~TempFolder()
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+CapturedStream::CapturedStream() : stream_(std::tmpfile())
+{
+    if (stream_ == nullptr)
+        throw std::runtime_error("tmpfile failed");
+}
+
+CapturedStream::~CapturedStream() { std::fclose(stream_); }
+
+std::string CapturedStream::text() const
+{
+    std::fflush(stream_);
+    std::string text;
+    char block[4096];
+    for (std::size_t at = 0;; at += sizeof block) {
+        const ssize_t got = ::pread(fileno(stream_), block, sizeof block, static_cast<off_t>(at));
+        if (got <= 0)
+            return text;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        saved_ = old;
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (saved_)
+        ::setenv(name_.c_str(), saved_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& path) : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (saved_ < 0 || ::chdir(path.c_str()) != 0)
+        throw std::runtime_error("cannot make " + path + " the current folder");
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder()
+{
+    if (::fchdir(saved_) != 0)
+        std::abort();  // every later test would write where it should not
+    ::close(saved_);
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,49 @@ public:
 
 private:
     std::string path_;
+};
+
+// A stream to write on, as a program writes its journal, whose text the
+// test reads back.
+class CapturedStream {
+public:
+    CapturedStream();
+    ~CapturedStream();
+    CapturedStream(const CapturedStream&) = delete;
+    CapturedStream& operator=(const CapturedStream&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    std::string text() const;
+
+private:
+    std::FILE* stream_;
+};
+
+// An environment variable set, or unset when `value` is null, for the
+// object's life; then as it was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
+
+// The process's current folder set to `path` for the object's life; then as
+// it was.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& path);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    int saved_;
 };
 
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -8,6 +8,10 @@
 
 namespace ventorel::test {
 
+// How long a test waits for what a working program does at once: the
+// browser engine's first start is slow, and a loaded machine slower.
+inline constexpr int Patience = 20000;  // ms
+
 // Runs the event loop until `condition` holds, at most `timeoutMs`, and says
 // whether it held; looks every 5 ms. Unlike QTest::qWaitFor, it never sleeps
 // while events wait: the browser engine takes its steps on this thread, each

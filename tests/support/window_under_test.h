@@ -6,9 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QWebEngineView>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +23,8 @@ inline UploadSchedule WithAnswerPatience(std::chrono::milliseconds answerPatienc
     return schedule;
 }
 
-// The window's controls, its timer and its relay, found by their object
-// names as a user's tools find them.
+// The window's controls, found by their object names as a user's tools find
+// them, and its relay.
 struct WindowParts {
     QLabel* fileCaptionLabel;
     QLabel* historyPathLabel;
@@ -32,7 +33,6 @@ struct WindowParts {
     QPushButton* directSendButton;
     QWebEngineView* browserPane;
     QTableView* observationGrid;
-    QTimer* uploadTimer;
     Relay* relay;
 };
 
@@ -55,22 +55,32 @@ inline WindowParts PartsOf(WindowProgram& program)
             FindPart<QPushButton>(window, "directSendButton"),
             FindPart<QWebEngineView>(window, "browserPane"),
             FindPart<QTableView>(window, "observationGrid"),
-            program.relay().findChild<QTimer*>(QStringLiteral("uploadTimer")),
             &program.relay()};
 }
 
 // The window of a program installed in `program`, with `settings` as its
-// ventorel.ini (none when empty), shown with its upload timer stopped: the
-// test drives the ticks itself.
-inline std::unique_ptr<WindowProgram> OpenWindowWithoutTimer(const TempFolder& program, const std::string& settings,
-                                                             const UploadSchedule& schedule = {})
+// ventorel.ini (none when empty), shown with its relay not started: the test
+// drives the ticks itself, or starts it. Its journal goes to standard error,
+// and what the journal remembers to the folder "état" in `program`.
+inline std::unique_ptr<WindowProgram> OpenWindow(const TempFolder& program, const std::string& settings,
+                                                 const UploadSchedule& schedule = {})
 {
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
-    auto window = std::make_unique<WindowProgram>(program.path() + "/", schedule);
-    PartsOf(*window).uploadTimer->stop();
+    auto window = std::make_unique<WindowProgram>(
+        program.path() + "/", schedule, JournalPlace{stderr, QString::fromStdString(program.file("Ã©tat"))});
     window->window().show();
     return window;
+}
+
+// How far the next tick is, in whole seconds; nothing in the starting
+// period, when it is a moment away.
+inline std::optional<qint64> SecondsToNextTick(const Relay& relay)
+{
+    const QDateTime next = relay.nextTick();
+    if (!next.isValid())
+        return std::nullopt;
+    return (QDateTime::currentDateTime().msecsTo(next) + 500) / 1000;
 }
 
 }  // namespace ventorel::test
