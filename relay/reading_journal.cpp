@@ -122,7 +122,7 @@ void ReadingJournal::keep()
         keepFailed_ = false;
     } catch (const std::exception& error) {
         if (!keepFailed_)
-            write(LinePriority::Warning, QStringLiteral("impossible de garder %1 (%2) : apr\u00E8s un red\u00E9marrage, "
+            Say(out_, LinePriority::Warning, QStringLiteral("impossible de garder %1 (%2) : apr\u00E8s un red\u00E9marrage, "
                                                         "le journal ne dira pas quand les relev\u00E9s ont cess\u00E9.")
                                              .arg(QFile::decodeName(memoryPath_.c_str()), FromWindows1252(error.what())));
         keepFailed_ = true;

@@ -162,8 +162,8 @@ TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
     test::ErrorBoxWatcher user(50);
     parts.relay->tick();
     // "Prochain envoi à 14h40", or "le 18/12 à 00h00" late in the evening.
-    ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. Aucun relev\u00E9 re\u00E7u depuis le "
-                                     u"d\u00E9marrage. Prochain envoi "_qs));
+    ASSERT_TRUE(waitForStatus(parts, u"non re\u00E7u : serveur injoignable. "_qs));
+    EXPECT_TRUE(waitForStatus(parts, u" Aucun relev\u00E9 re\u00E7u depuis le d\u00E9marrage. Prochain envoi "_qs));
     ASSERT_TRUE(test::WaitFor(
         [&] { return parts.browserPane->title() == u"Rien n\u2019est arriv\u00E9 au serveur"_qs; }, Patience));
     const QString page = test::PlainTextOf(*parts.browserPane);
@@ -241,7 +241,7 @@ TEST_F(FaultsTest, AReplyWithNoContentIsReceived)
     const test::WindowParts parts = test::PartsOf(*window);
     parts.relay->tick();
     // The engine does not tell the status of a reply it has no page for.
-    EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur. Prochain envoi"_qs));
+    EXPECT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur. "_qs));
 }
 
 TEST_F(FaultsTest, ADirectSendDuringAReadingsPostGoesOnceThatPostHasEnded)

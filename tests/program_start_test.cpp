@@ -21,8 +21,10 @@ namespace {
 
 using test::Patience;
 
-// "2026-12-16 14:40 relevés interrompus : …"
-const QRegularExpression JournalLine(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d relev\u00E9s "_qs);
+// "2026-12-16 14:40 relevés interrompus : …", "2004-05-17 14:05 (envoi du 2026-12-16 14:40) relevés …",
+// "2026-12-16 14:40 la station n'écrit plus …"
+const QRegularExpression JournalLine(
+    u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d (\\(envoi du [-0-9: ]+\\) )?(relev\u00E9s|la station) "_qs);
 
 QStringList journalLinesOf(const QString& said) { return said.split(u'\n', Qt::SkipEmptyParts).filter(JournalLine); }
 
@@ -252,6 +254,7 @@ TEST_F(ProgramStartTest, WithItsSandboxAFailedPostPrintsOnlyTheJournal)
     QProcessEnvironment sandboxed = offscreen();
     sandboxed.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     sandboxed.insert(QStringLiteral("HOME"), QString::fromStdString(home.path()));
+    sandboxed.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString(home.file("state")));
     sandboxed.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(ownRuntime.path()));
     QProcess& copy = *copies.emplace_back(program.start(sandboxed, launcher));
 
@@ -287,12 +290,12 @@ TEST_F(ProgramStartTest, WithNoScreenASecondStartLeavesTheRelayRunning)
 TEST_F(ProgramStartTest, AStartWhileTheServiceRelaysSaysSoAndExits)
 {
     const test::InstalledProgram program(server.address(), 50);
-    // In the copies' runtime folder, where they look for the lock.
-    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
-    RelayLock service(QString::fromStdString(program.folder().file("ventorel.ini")), RelayLock::Program::Service);
-    qputenv("XDG_RUNTIME_DIR", ownRuntime);
-    ASSERT_TRUE(service.tryHold());
+    const auto service = [&] {
+        const test::ScopedVariable copiesRuntime("XDG_RUNTIME_DIR", runtime.path().c_str());  // where they look
+        return std::make_unique<RelayLock>(QString::fromStdString(program.folder().file("ventorel.ini")),
+                                           RelayLock::Program::Service, u"processus 42"_qs);
+    }();
+    ASSERT_TRUE(service->tryHold());
     QProcess& copy = start(program, offscreen());
     // The service answers from this event loop.
     ASSERT_TRUE(test::WaitFor([&] { return copy.state() == QProcess::NotRunning; }, Patience));
@@ -357,7 +360,7 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
     test::RunEventsFor(3000);  // ticks a second apart find no file, each said nowhere
     std::filesystem::rename(history + ".away", history);
     ASSERT_TRUE(saidSoFar(u"relev\u00E9s r\u00E9tablis"_qs)) << said.toStdString();
-    const QStringList journal = journalLinesOf(said);
+    const QStringList journal = journalLinesOf(said).filter(u"relev\u00E9s "_qs);
     ASSERT_EQ(journal.size(), 2) << said.toStdString();
     EXPECT_TRUE(journal[0].endsWith(u" relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
     // Three tries or more, a second apart, and one reading lost.

@@ -43,9 +43,12 @@ bool Holds(const std::vector<std::string>& messages, const std::string& message)
     return std::ranges::find(messages, message) != messages.end();
 }
 
-// The status line of a reading received now; either day's wording, so that no hour makes it fail.
+// The status line of the example reading received now: named by its own
+// time, long ago, from a station said silent since; the next post's in
+// either day's wording, so that no hour makes it fail.
 const QRegularExpression ReceivedStatus(
-    u"^STATUS=Relev\u00E9 (de|du \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
+    u"^STATUS=Relev\u00E9 du 17/05/2004 \u00E0 14h05 \\(envoi \u00E0 \\d\\dh\\d\\d\\) re\u00E7u par le serveur \\(200\\)\\. "
+    u"La station n'a rien \u00E9crit depuis le 17/05/2004 \u00E0 14h05\\. "
     u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
 
 std::string LineWith(const std::string& lines, const std::string& part)
@@ -108,7 +111,7 @@ TEST_P(FirstReadingTest, PostsTheReadingAndTellsSystemdUntilItIsStopped)
     const std::vector<std::string> stopping = systemd.receiveUntil("STOPPING=1", Patience);
     ASSERT_FALSE(stopping.empty());
     EXPECT_TRUE(QRegularExpression(u"^STOPPING=1\nSTATUS=Arr\u00EAt\u00E9 \u00E0 \\d\\dh\\d\\d ; dernier relev\u00E9 "
-                                   u"re\u00E7u (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs)
+                                   u"re\u00E7u le 17/05/2004 \u00E0 14h05\\.$"_qs)
                     .match(QString::fromStdString(stopping.back()))
                     .hasMatch())
         << stopping.back() << ": systemctl status would keep the last reading's status";
@@ -147,7 +150,8 @@ TEST_F(ServiceProgramTest, ASettingsFileWrittenAfterTheStartIsReadAtTheNextTick)
     const std::vector<std::string> waiting = systemd.receiveUntil("STATUS=Relev", Patience);
     ASSERT_FALSE(waiting.empty());
     EXPECT_TRUE(waiting.back().ends_with("non envoy\xC3\xA9 : aucun fichier de r\xC3\xA9glages " + settings +
-                                         ". Aucun relev\xC3\xA9 re\xC3\xA7u depuis le d\xC3\xA9marrage. "
+                                         ". La station n'a rien \xC3\xA9" "crit depuis le 17/05/2004 \xC3\xA0 14h05. "
+                                         "Aucun relev\xC3\xA9 re\xC3\xA7u depuis le d\xC3\xA9marrage. "
                                          "Prochain essai dans une seconde."))
         << waiting.back();
 
@@ -175,12 +179,7 @@ TEST_F(ServiceProgramTest, PingsTheWatchdogFromItsEventLoop)
 
 TEST_F(ServiceProgramTest, TheJournalReadsTheStopAsAWarningAndTheReturnAsANotice)
 {
-    // Standard error is the journal when JOURNAL_STREAM names it.
-    const std::string journal = service.folder().file("stderr");
-    test::WriteFileBytes(journal, "");
-    struct stat identity {};
-    ASSERT_EQ(::stat(journal.c_str(), &identity), 0);
-    service.start(With({{"JOURNAL_STREAM", std::to_string(identity.st_dev) + ':' + std::to_string(identity.st_ino)}}));
+    service.start(With({{"JOURNAL_STREAM", service.journalStream()}}));
     ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s interrompus : Fichier introuvable"));
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
     ASSERT_TRUE(WaitForText(service, "relev\xC3\xA9s r\xC3\xA9tablis"));
@@ -206,16 +205,12 @@ TEST_F(ServiceProgramTest, AStartItCannotMakeEndsAtOnceSayingWhyAsAnError)
          "<3>ventorel-service : le dossier /nulle-part est introuvable. Si la station a \xC3\xA9t\xC3\xA9 "
          "d\xC3\xA9plac\xC3\xA9\x65 : ventorel-service-enable NOUVEAU_DOSSIER\n"},
         {{"un", "deux"}, 2, "usage : ventorel-service [DOSSIER]\n"},
+        {{"--verbose"}, 2, "usage : ventorel-service [DOSSIER]\n"},
+        {{""}, 2, "usage : ventorel-service [DOSSIER]\n"},
     };
     for (const auto& [arguments, exitCode, line] : cases) {
         test::ServiceUnderTest refused(SettingsFor(server.address()));
-        const std::string journal = refused.folder().file("stderr");
-        test::WriteFileBytes(journal, "");
-        struct stat identity {};
-        ASSERT_EQ(::stat(journal.c_str(), &identity), 0);
-        refused.start(
-            With({{"JOURNAL_STREAM", std::to_string(identity.st_dev) + ':' + std::to_string(identity.st_ino)}}), {},
-            arguments);
+        refused.start(With({{"JOURNAL_STREAM", refused.journalStream()}}), {}, arguments);
         EXPECT_EQ(refused.exitCode(Patience), exitCode) << arguments.front();
         EXPECT_EQ(refused.standardError(), line);
     }
@@ -267,11 +262,11 @@ TEST_F(ServiceProgramTest, ALockItCannotTakeOnceItsTurnComesIsAnExitForSystemdTo
 {
     WriteHistoryFile(service.folder().file("history.dat"), {test::ExampleRecord()});
     const test::TempFolder runtime;  // the service's and this window's alone
-    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
-    auto window = std::make_unique<RelayLock>(QString::fromStdString(service.folder().file("ventorel.ini")),
-                                              RelayLock::Program::Window);
-    qputenv("XDG_RUNTIME_DIR", ownRuntime);
+    auto window = [&] {
+        const test::ScopedVariable serviceRuntime("XDG_RUNTIME_DIR", runtime.path().c_str());
+        return std::make_unique<RelayLock>(QString::fromStdString(service.folder().file("ventorel.ini")),
+                                           RelayLock::Program::Window);
+    }();
     ASSERT_TRUE(window->tryHold());
     service.start(With({{"XDG_RUNTIME_DIR", runtime.path()}}));
     ASSERT_TRUE(WaitForText(service, "dans la fen\xC3\xAAtre de ventorel")) << service.standardError();

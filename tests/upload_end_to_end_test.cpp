@@ -65,9 +65,11 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_EQ(test::SecondsToNextTick(*parts.relay), 1200);
     EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
-    // "Relevé de 14h20 reçu par le serveur (200). Prochain envoi à 14h40."
-    const QRegularExpression received(u"^Relev\u00E9 de \\d\\dh\\d\\d re\u00E7u par le serveur \\(200\\)\\. "
-                                      u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
+    // Named by the reading's own time, and the station that wrote it long ago said silent.
+    const QRegularExpression received(
+        u"^Relev\u00E9 du 17/05/2004 \u00E0 14h05 \\(envoi \u00E0 \\d\\dh\\d\\d\\) re\u00E7u par le serveur \\(200\\)\\. "
+        u"La station n'a rien \u00E9crit depuis le 17/05/2004 \u00E0 14h05\\. "
+        u"Prochain envoi (\u00E0|le \\d\\d/\\d\\d \u00E0) \\d\\dh\\d\\d\\.$"_qs);
     EXPECT_TRUE(test::WaitFor([&] { return received.match(parts.readingStatusLabel->text()).hasMatch(); }, Patience))
         << parts.readingStatusLabel->text().toStdString();
     const QRect status = parts.readingStatusLabel->geometry();

@@ -22,7 +22,10 @@ std::unique_ptr<QProcess> InstalledProgram::start(const QProcessEnvironment& env
         command.append(QString::fromStdString(word));
     command.append(QString::fromStdString(folder_.file("ventorel")));
     auto program = std::make_unique<QProcess>();
-    program->setProcessEnvironment(environment);
+    QProcessEnvironment withState = environment;
+    if (!withState.contains(QStringLiteral("XDG_STATE_HOME")))
+        withState.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString(state_.path()));
+    program->setProcessEnvironment(withState);
     program->setWorkingDirectory(QString::fromStdString(folder_.path()));
     program->start(command.takeFirst(), command);
     program->waitForStarted();

@@ -20,12 +20,14 @@ public:
     const TempFolder& folder() const { return folder_; }
 
     // Starts a copy of it, as the desktop's menu would; behind `launcher`
-    // (see private_namespace.h) when one is given.
+    // (see private_namespace.h) when one is given. What its journal
+    // remembers goes to a folder of the test's, unless `environment` names
+    // one (XDG_STATE_HOME).
     std::unique_ptr<QProcess> start(const QProcessEnvironment& environment,
                                     const std::vector<std::string>& launcher = {}) const;
 
 private:
-    TempFolder folder_;
+    TempFolder folder_, state_;
 };
 
 // Stops a started copy for good, as a crash would, and waits for it.

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,21 @@ void ServiceUnderTest::start(const std::map<std::string, std::string>& changes,
     if (installed_)
         command.push_back(folder_.path());
     command.insert(command.end(), arguments.begin(), arguments.end());
-    process_ = Spawn(command, folder_.file("stderr"), changes);
+    std::map<std::string, std::string> withState = {{"STATE_DIRECTORY", state_.path()}};
+    for (const auto& [name, value] : changes)
+        withState[name] = value;
+    process_ = Spawn(command, folder_.file("stderr"), withState);
+}
+
+std::string ServiceUnderTest::journalStream() const
+{
+    const std::string journal = folder_.file("stderr");
+    if (!std::filesystem::exists(journal))
+        WriteFileBytes(journal, "");
+    struct stat identity {};
+    if (::stat(journal.c_str(), &identity) != 0)
+        throw std::runtime_error("cannot stat " + journal);
+    return std::to_string(identity.st_dev) + ':' + std::to_string(identity.st_ino);
 }
 
 void ServiceUnderTest::signal(int number) const { ::kill(process_, number); }

@@ -32,7 +32,8 @@ private:
 
 // The program with no window as a user installs it: a copy of the built
 // executable in a folder of its own, beside a history file and a
-// ventorel.ini, started as systemd starts it, its standard error kept. Or
+// ventorel.ini, started as systemd starts it (with a state folder of its
+// own, STATE_DIRECTORY), its standard error kept. Or
 // as a package installs it: `installedProgram`, told the folder.
 class ServiceUnderTest {
 public:
@@ -50,6 +51,9 @@ public:
     // (an installed program is told its folder first).
     void start(const std::map<std::string, std::string>& changes = {}, const std::vector<std::string>& launcher = {},
                const std::vector<std::string>& arguments = {});
+    // JOURNAL_STREAM as systemd sets it, naming the file its standard error
+    // goes to: the program then marks each line with its priority.
+    std::string journalStream() const;
     void signal(int number) const;
     // Its exit code once it has ended by itself, within `patience`; nothing
     // when it is still running then, or was ended by a signal.
@@ -57,7 +61,7 @@ public:
     std::string standardError() const;
 
 private:
-    TempFolder folder_;
+    TempFolder folder_, state_;
     std::string program_;
     bool installed_;
     pid_t process_ = -1;
