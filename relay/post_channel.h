@@ -21,6 +21,10 @@ public:
     virtual void abandon() = 0;
 
 signals:
+    // Heard at once, in the emitting call: by the time `emit ended` returns,
+    // the queue has sent the next post (send() was called again) or run the
+    // steps that waited (which may show pages), so the channel can tell what
+    // came after the post it ended by looking at its own state.
     void ended(const ventorel::PostOutcome& outcome);
 };
 

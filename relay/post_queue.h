@@ -15,8 +15,9 @@ class Relay;
 
 // The relay's side of its posts, whichever channel sends them: one at a time,
 // in the order asked, each ending exactly once under the id it was asked
-// with. A post with no complete answer within `answerPatience` ends as
-// NoAnswer, and the channel gives it up.
+// with. A post with no complete answer within `answerPatience` is given up
+// by the channel, then ends as NoAnswer. A channel's end is handled within
+// its signal (see PostChannel::ended).
 class PostQueue : public QObject {
     Q_OBJECT
 public:
