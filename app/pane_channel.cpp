@@ -1,6 +1,7 @@
 #include "app/pane_channel.h"
 
 #include "app/engine_failures.h"
+#include "app/load_failure.h"
 #include "relay/trusted_certificate.h"
 
 #include <QWebEngineCertificateError>
@@ -25,33 +26,18 @@ bool SameAddress(const QUrl& a, const QUrl& b)
            a.query() == b.query();
 }
 
-// The engine's network errors for a name it could not resolve, which it
-// reports in its connection domain rather than its DNS domain.
-constexpr int NameNotResolved = -105;
-constexpr int NameResolutionFailed = -137;
-
-PostOutcome FailureOf(const QWebEngineLoadingInfo& loading)
-{
-    if (loading.errorCode() == NameNotResolved || loading.errorCode() == NameResolutionFailed)
-        return {Ending::UnknownServer};
-    switch (loading.errorDomain()) {
-    case QWebEngineLoadingInfo::HttpStatusCodeDomain: return {Ending::RefusedByServer, loading.errorCode(), {}};
-    case QWebEngineLoadingInfo::CertificateErrorDomain: return {Ending::CertificateRefused};
-    case QWebEngineLoadingInfo::DnsErrorDomain: return {Ending::UnknownServer};
-    default: return {Ending::ServerUnreachable};
-    }
-}
-
 PostOutcome OutcomeOf(const QWebEngineLoadingInfo& loading, const QUrl& posted)
 {
+    // Whatever the new address answered: the form did not arrive where the
+    // owner sends it, as the service, which follows no redirect, says too.
+    if (!SameAddress(loading.url(), posted))
+        return {Ending::Redirected, 0, loading.url()};
     // A reply with no page to show (204): the engine stops the load, and says
     // nothing of the status. Nothing else stops a post: a later one waits.
     if (loading.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
         return {Ending::Accepted};
-    if (!SameAddress(loading.url(), posted))
-        return {Ending::Redirected, 0, loading.url()};
     if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-        return FailureOf(loading);
+        return LoadFailureOf(loading.errorCode(), loading.errorDomain());
     const bool withStatus = loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
     return {Ending::Accepted, withStatus ? loading.errorCode() : 0, {}};
 }

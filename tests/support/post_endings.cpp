@@ -60,6 +60,8 @@ void CheckHowEachPostEnds(PostChannel& channel, const ChannelManners& manners)
         {"refused", {"--status", "500"}, Ending::RefusedByServer, 500, ""},
         {"moved for good", {"--redirect", "301"}, Ending::Redirected, 0, "/moved/import/index.php"},
         {"moved for now", {"--redirect", "307"}, Ending::Redirected, 0, "/moved/import/index.php"},
+        {"moved for now, answered there with no content", {"--redirect", "307", "--status", "204"},
+         Ending::Redirected, 0, "/moved/import/index.php"},
         {"no answer in time", {"--delay", "30"}, Ending::NoAnswer, 0, ""},
         {"stalled after its headers", {"--stall"}, Ending::NoAnswer, 0, ""},
         {"certificate nobody vouches for", {"--https"}, Ending::CertificateRefused, 0, ""},
