@@ -36,16 +36,12 @@ exec_argument() { printf '"%s"' "$(printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g' -
 unit_value() { printf '%s' "$1" | sed -e 's/%/%%/g'; }
 
 # This folder's entries among the files in $1 ending in $2: those that carry
-# its identity, and those an earlier version wrote for its path.
+# its identity.
 entries_of_this_folder() {
   for entry in "$1"/ventorel*"$2"; do
-    [ -f "$entry" ] || continue
-    if grep -qxF "X-Ventorel-Folder-Identity=$identity" "$entry" ||
-       grep -qxF "Path=$(string_value "$folder")" "$entry" ||
-       grep -qxF "WorkingDirectory=$(unit_value "$folder")" "$entry"; then
-      printf '%s\n' "$entry"
-    fi
+    [ -f "$entry" ] && grep -qxF "X-Ventorel-Folder-Identity=$identity" "$entry" && printf '%s\n' "$entry"
   done
+  return 0
 }
 has_entry() { [ -n "$(entries_of_this_folder "$1" "$2")" ]; }
 
@@ -73,7 +69,6 @@ enabling_links() { find "$services" -mindepth 2 -maxdepth 2 -path "*.wants/$1" 2
 # The unit file $1, about to be deleted, stopped and disabled first, so that
 # no relay runs on under a deleted unit. Succeeds when it was enabled.
 retire_unit() {
-  local unit links
   unit=$(basename "$1")
   links=$(enabling_links "$unit")
   if [ $manager = yes ]; then systemctl --user disable --now "$unit" > /dev/null 2>&1 || true
@@ -89,7 +84,7 @@ retire_unit() {
 replace_entries() {
   mkdir -p "$1"
   cat > "$1/$name$2.new"
-  local enable=no
+  enable=no
   while IFS= read -r earlier; do
     [ -n "$earlier" ] && [ "$earlier" != "$1/$name$2" ] || continue
     if [ "$2" = .service ] && retire_unit "$earlier"; then enable=yes; fi
@@ -110,7 +105,7 @@ ENTRIES
 }
 
 remove_entries() {
-  local removed=no
+  removed=no
   while IFS= read -r entry; do
     [ -n "$entry" ] || continue
     [ "$2" != .service ] || retire_unit "$entry" || true
