@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -151,13 +150,8 @@ TEST_F(FaultsTest, AReadFailingMidFileShowsItsErrorAndChangesNothing)
 
 TEST_F(FaultsTest, ServerRefusingConnectionsIsSaidOnTheStatusLine)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const std::string closedPort = "http://127.0.0.1:" + std::to_string(probe.serverPort());
-    probe.close();
-
     writeHistory(10);
-    const auto window = start(closedPort);
+    const auto window = start(test::ClosedAddress());
     const test::WindowParts parts = test::PartsOf(*window);
     test::ErrorBoxWatcher user(50);
     parts.relay->tick();
@@ -366,10 +360,11 @@ TEST_F(FaultsTest, WithTheEnginesHelpersGoneTheStatusAsksForARestartAndPostsGoOn
 
     // The page process, and the engine's zygotes that would start the next: children of this process,
     // which has no engine left after this (ctest runs each test in a process of its own).
+    QSignalSpy pageProcessEnded(parts.browserPane->page(), &QWebEnginePage::renderProcessTerminated);
     ::kill(static_cast<pid_t>(parts.browserPane->page()->renderProcessPid()), SIGKILL);
     QProcess::execute(QStringLiteral("pkill"),
                       {"-KILL", "-P", QString::number(QCoreApplication::applicationPid()), "-f", "QtWebEngineProcess"});
-    test::RunEventsFor(500);
+    ASSERT_TRUE(test::WaitFor([&] { return !pageProcessEnded.isEmpty(); }, Patience));
     parts.relay->tick();
     EXPECT_TRUE(waitForStatus(parts, u"non re\u00E7u : le moteur du navigateur ne red\u00E9marre plus, relancez le "
                                      u"programme."_qs));

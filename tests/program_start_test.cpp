@@ -9,7 +9,6 @@
 
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QWidget>
 #include <csignal>
 #include <filesystem>
@@ -235,10 +234,7 @@ TEST_F(ProgramStartTest, WithNoScreenItPrintsOnlyTheJournalAndNoWarning)
 
 TEST_F(ProgramStartTest, WithItsSandboxAFailedPostPrintsOnlyTheJournal)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const test::InstalledProgram program("http://127.0.0.1:" + std::to_string(probe.serverPort()), 50);
-    probe.close();
+    const test::InstalledProgram program(test::ClosedAddress(), 50);
     // The engine's sandbox is for ordinary users: root hands the program to nobody.
     const test::TempFolder home, ownRuntime;
     std::vector<std::string> launcher;

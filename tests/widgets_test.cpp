@@ -244,20 +244,12 @@ TEST_F(GridInAWindowTest, TabLeavesTheGridInsteadOfMovingBetweenCells)
 TEST(ErrorBox, ShowsTheMessageWithTheStopIconAndWaitsForOk)
 {
     test::ErrorBoxWatcher user(50);
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(20, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            icon = box->icon();
-            buttons = box->standardButtons();
-        }
-    });
     ShowErrorBox(nullptr, FileError(FileErrorCode::AccessDenied).what());
     ASSERT_EQ(user.texts.size(), 1u);
     EXPECT_EQ(user.texts.front(), u"Acc\u00E8s au fichier refus\u00E9.");
     EXPECT_EQ(user.titles.front(), "ventorel_widget_tests");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::Ok);
+    EXPECT_EQ(user.icons.front(), QMessageBox::Critical);
+    EXPECT_EQ(user.buttons.front(), QMessageBox::Ok);
 
     ShowErrorBox(nullptr, HistoryTooLargeError().what());
     ASSERT_EQ(user.texts.size(), 2u);

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace ventorel::test {
@@ -48,6 +47,8 @@ void ErrorBoxWatcher::look()
         box->setProperty("seen", true);
         texts.push_back(box->text());
         titles.push_back(box->windowTitle());
+        icons.push_back(box->icon());
+        buttons.push_back(box->standardButtons());
         if (answerAfterMs_ == NobodyThere)
             continue;
         QTimer::singleShot(answerAfterMs_, box, [box = QPointer(box)] {

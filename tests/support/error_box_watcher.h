@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -7,8 +8,8 @@
 
 namespace ventorel::test {
 
-// Plays the user in front of the error boxes: notes each box that opens and
-// answers OK (or "No" to a question) after `answerAfterMs`, or never with
+// Plays the user in front of the error boxes: notes each box that opens (its
+// text, title, icon and buttons) and answers OK (or "No" to a question) after `answerAfterMs`, or never with
 // NobodyThere, and counts how many were open at once.
 class ErrorBoxWatcher : public QObject {
 public:
@@ -25,6 +26,8 @@ public:
 
     std::vector<QString> texts;
     std::vector<QString> titles;
+    std::vector<QMessageBox::Icon> icons;
+    std::vector<QMessageBox::StandardButtons> buttons;
     int mostOpenAtOnce = 0;
 
 private:
