@@ -42,7 +42,6 @@ public:
     }
     int columnCount() const { return ColumnCount; }
     std::string cell(int column, int row) const;
-    bool hasHeaders() const { return hasHeaders_; }
     RegionalSeparators separators() const { return separators_; }
 
     // A loaded record's row; nothing for the header row or an empty row.
