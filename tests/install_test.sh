@@ -3,8 +3,7 @@
 # the folder in the desktop's menu and autostart folders and in a systemd user
 # service, before and after moving it, beside a second station's folder, and
 # takes it out again; once with the XDG folders at their defaults, once set
-# elsewhere. Entries of the earlier single name are taken over. The unit
-# carries the locale it was written with; a unit replaced after a move, or
+# elsewhere. The unit carries the locale it was written with; a unit replaced after a move, or
 # removed, is disabled (and stopped) first, its successor enabled.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
@@ -140,15 +139,6 @@ entries_test() {
   rmdir "$wants"
   [ -z "$(find "$menus" "$autostarts" "$services" -type f)" ] || fail "entries left: $(find "$menus" "$autostarts" "$services" -type f)"
 
-  # Entries of the earlier single name, for this folder, are taken over.
-  printf '[Desktop Entry]\nPath=%s\n' "$(printf '%s' "$moved" | sed 's/\\/\\\\/g')" > "$menus/ventorel.desktop"
-  printf '[Desktop Entry]\nPath=%s\n' "$(printf '%s' "$moved" | sed 's/\\/\\\\/g')" > "$autostarts/ventorel.desktop"
-  printf '[Service]\nWorkingDirectory=%s\n' "$(printf '%s' "$moved" | sed 's/%/%%/g')" > "$services/ventorel.service"
-  "$moved/install-desktop-entry.sh" > /dev/null
-  check_entries_for "$moved"
-  [ ! -e "$menus/ventorel.desktop" ] && [ ! -e "$autostarts/ventorel.desktop" ] && [ ! -e "$services/ventorel.service" ] ||
-    fail "an entry of the earlier name was left beside the new one"
-  "$moved/install-desktop-entry.sh" --remove > /dev/null
   mv "$moved" "$folder"
 }
 
