@@ -89,6 +89,7 @@ runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bi
 # The unit's journal lines at priority $2 that end with $3.
 journal_count() { journal "$1" "$2" | awk -v end="$3" 'substr($0, length($0) - length(end) + 1) == end' | wc -l; }
 journal_has_one() { [ "$(journal_count "$@")" = 1 ]; }
+journal_count_is() { [ "$(journal_count "$1" "$2" "$3")" = "$4" ]; }
 status_matches_journal() { [ "ventorel-service : $(property "$1" StatusText)" = "$(journal "$1" 5 | tail -n 1)" ]; }
 # The journal takes a moment to index a line: these wait for it.
 journal_has() { waits_for 25 journal_has_one "$@"; }
@@ -136,6 +137,24 @@ check "a settings file written after the start is read within seconds" waits_for
 check "the status says the reading arrived" waits_for 25 status_says "$unit" "reçu par le serveur (200)"
 check "the journal says which setting changed" \
   journal_has "$unit" 5 "ventorel-service : réglages modifiés dans $station/ventorel.ini : adresse."
+
+say "an outage across a restart"
+kill "$server"
+wait "$server" 2> /dev/null || true
+as_owner "systemctl --user restart '$unit'"
+check "a post the server cannot take starts an outage in the journal" \
+  journal_has "$unit" 4 " relevés interrompus : serveur injoignable"
+python3 "$repo/tools/demo_server.py" --port "$port" --port-file "$scratch/port-again" --record "$scratch/posts" &
+server=$!
+waits_for 50 test -s "$scratch/port-again"
+as_owner "systemctl --user restart '$unit'"
+check "the next process ends it, with its true length" \
+  waits_for 25 journal_count_is "$unit" 5 " (1 relevé non reçu)" 2
+check "what the journal remembers is kept in the unit's state folder" \
+  [ "$(journal_count "$unit" 4 "le journal ne dira pas quand les relevés ont cessé.")" = 0 ]
+journal "$unit" 4 | sed 's/^/   warning: /'
+journal "$unit" 5 | grep -v modifi | sed 's/^/   notice:  /'
+echo "   status: $(property "$unit" StatusText)"
 
 say "a second instance for the same folder waits, and says which unit relays"
 as_owner "ln -s 'station météo' ~/lien && systemctl --user start \"\$(systemd-escape --path --template=ventorel-service@.service ~/lien)\""
