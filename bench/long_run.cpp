@@ -104,8 +104,8 @@ int LongRun(int ticks, std::size_t records)
     if (!MakeHistoryFile(history, records))
         return 1;
     // Ticks are driven here, back to back.
-    const auto window = ventorel::test::OpenWindow(program, "[serveur]\nadresse=" + server.address() +
-                                                                            "\nfichier=history.dat\n");
+    const auto window =
+        ventorel::test::OpenWindow(program, "[serveur]\nadresse=" + server.address() + "\nfichier=history.dat\n");
     ventorel::Relay& relay = *ventorel::test::PartsOf(*window).relay;
     // A tick's error box holds the window while it is open.
     const auto errorBoxOpen = [&window] { return !window->window().isEnabled(); };

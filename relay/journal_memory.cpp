@@ -19,7 +19,10 @@ constexpr char MissedAtStart[] = "non_recus_au_demarrage";
 constexpr char SilentSince[] = "station_muette_depuis";
 constexpr std::size_t MaxBytes = 4096;
 
-QString TimeText(const QDateTime& time) { return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString(); }
+QString TimeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
 
 QDateTime TimeOf(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime(); }
 

@@ -14,9 +14,9 @@ struct PostOutcome {
         ServerUnreachable,  // refused, reset, timed out, no route
         UnknownServer,      // the name did not resolve
         CertificateRefused,
-        NoAnswer,           // no complete answer within the answer patience
-        Redirected,         // the load ended at another address: the form did not arrive where it was sent
-        ChannelFailed,      // the channel itself failed, not the server: `cause` says how, in French
+        NoAnswer,       // no complete answer within the answer patience
+        Redirected,     // the load ended at another address: the form did not arrive where it was sent
+        ChannelFailed,  // the channel itself failed, not the server: `cause` says how, in French
     };
 
     Ending ending;

@@ -55,11 +55,11 @@ ReadingJournal::ReadingJournal(std::FILE* out, std::string memoryPath)
 }
 
 ReadingJournal::ReadingJournal(const JournalPlace& place, const QString& settingsPath)
-    : ReadingJournal(place.stream, place.memoryFolder.isEmpty()
-                                       ? std::string()
-                                       : QFile::encodeName(place.memoryFolder + u'/' + StationKey(settingsPath) +
-                                                           u".journal"_qs)
-                                             .toStdString())
+    : ReadingJournal(
+          place.stream,
+          place.memoryFolder.isEmpty()
+              ? std::string()
+              : QFile::encodeName(place.memoryFolder + u'/' + StationKey(settingsPath) + u".journal"_qs).toStdString())
 {
 }
 
@@ -122,9 +122,10 @@ void ReadingJournal::keep()
         keepFailed_ = false;
     } catch (const std::exception& error) {
         if (!keepFailed_)
-            Say(out_, LinePriority::Warning, QStringLiteral("impossible de garder %1 (%2) : apr\u00E8s un red\u00E9marrage, "
-                                                        "le journal ne dira pas quand les relev\u00E9s ont cess\u00E9.")
-                                             .arg(QFile::decodeName(memoryPath_.c_str()), FromWindows1252(error.what())));
+            Say(out_, LinePriority::Warning,
+                QStringLiteral("impossible de garder %1 (%2) : apr\u00E8s un red\u00E9marrage, "
+                               "le journal ne dira pas quand les relev\u00E9s ont cess\u00E9.")
+                    .arg(QFile::decodeName(memoryPath_.c_str()), FromWindows1252(error.what())));
         keepFailed_ = true;
     }
 }

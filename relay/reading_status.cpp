@@ -30,8 +30,8 @@ QString ClockOrDay(const QDateTime& time, const QDateTime& now)
 QString ReadingOf(const ReadingStatus& status, const QDateTime& now)
 {
     const QDateTime& time = status.recordedAt.isValid() ? status.recordedAt : status.time;
-    QString text = SameDay(time, now) ? u"Relev\u00E9 de "_qs + ClockText(time)
-                                      : u"Relev\u00E9 du "_qs + DayAndClock(time, now);
+    QString text =
+        SameDay(time, now) ? u"Relev\u00E9 de "_qs + ClockText(time) : u"Relev\u00E9 du "_qs + DayAndClock(time, now);
     if (status.postedLate())
         text += u" (envoi "_qs + AtTime(status.time, now) + u')';
     return text;

@@ -61,8 +61,9 @@ void Relay::readSettings(const std::string& folder)
     const std::vector<std::string> changed = ChangedKeys(settings_, read);
     settings_ = std::move(read);
     if (!changed.empty())
-        Say(journalStream_, LinePriority::Notice, QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
-                                      .arg(QFile::decodeName(settings_.settingsPath.c_str()), Listed(changed)));
+        Say(journalStream_, LinePriority::Notice,
+            QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
+                .arg(QFile::decodeName(settings_.settingsPath.c_str()), Listed(changed)));
     if (moved)
         emit stationMoved(QFile::decodeName(folder.c_str()));
     emit settingsRead();

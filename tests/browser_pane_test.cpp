@@ -31,8 +31,7 @@ protected:
     std::unique_ptr<WindowProgram> start(const std::string& address)
     {
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()});
-        return test::OpenWindow(program,
-                                            "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
+        return test::OpenWindow(program, "[serveur]\nadresse=" + address + "\ncodeimport=mot-de-passe-secret\n");
     }
     static bool waitForTitle(WindowProgram& window, const QString& title)
     {

@@ -40,7 +40,7 @@ protected:
                                          std::chrono::milliseconds answerPatience = UploadSchedule{}.answerPatience)
     {
         return test::OpenWindow(program, "[serveur]\nadresse=" + address + "\nfichier=history.dat\n",
-                                            test::WithAnswerPatience(answerPatience));
+                                test::WithAnswerPatience(answerPatience));
     }
     void writeHistory(std::size_t records) { WriteHistoryFile(history(), RealisticHistory(records)); }
     std::string history() const { return program.file("history.dat"); }
@@ -285,8 +285,8 @@ protected:
     // The status line once the first reading's post has ended.
     QString statusWith(const std::string& certificate)
     {
-        const auto window = test::OpenWindow(program, "[serveur]\nadresse=" + server.address() +
-                                                                      "\ncertificat=" + certificate + "\n");
+        const auto window =
+            test::OpenWindow(program, "[serveur]\nadresse=" + server.address() + "\ncertificat=" + certificate + "\n");
         const test::WindowParts parts = test::PartsOf(*window);
         parts.relay->tick();
         EXPECT_TRUE(test::WaitFor([&] { return !parts.readingStatusLabel->text().isEmpty(); }, Patience));
@@ -321,9 +321,8 @@ TEST_F(CertificateTest, TheDirectSendTrustsTheOwnersCertificateBeforeAnyReadingW
     writeHistory(10);
     test::TempFolder current;  // where the direct send writes its file
     const test::ScopedCurrentFolder inCurrent(current.path());
-    const auto window = test::OpenWindow(program, "[serveur]\nadresse=" + server.address() +
-                                                                  "\ncertificat=" + server.certificateFingerprint() +
-                                                                  "\ncodeimport=sesame\n");
+    const auto window = test::OpenWindow(program, "[serveur]\nadresse=" + server.address() + "\ncertificat=" +
+                                                      server.certificateFingerprint() + "\ncodeimport=sesame\n");
     test::PartsOf(*window).directSendButton->click();
     ASSERT_TRUE(server.waitForRequests(1, Patience)) << "the engine refused the owner's certificate";
     EXPECT_EQ(server.requests().front().path, "/import/import.php");

@@ -36,10 +36,7 @@ namespace {
 
 class MainWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<WindowProgram> startWith(const std::string& ini)
-    {
-        return test::OpenWindow(folder, ini);
-    }
+    std::unique_ptr<WindowProgram> startWith(const std::string& ini) { return test::OpenWindow(folder, ini); }
     test::TempFolder folder;
 };
 

@@ -77,9 +77,8 @@ protected:
 
     QWebEngineView pane;
     const bool paneSetUp = (SetUpBrowserPane(pane), true);  // before the channel, as the window does
-    PaneChannel channel{pane, [](const PostOutcome& outcome) {
-                            return FailedPostPage(outcome, {}, QDateTime::currentDateTime());
-                        }};
+    PaneChannel channel{
+        pane, [](const PostOutcome& outcome) { return FailedPostPage(outcome, {}, QDateTime::currentDateTime()); }};
     test::QueuedPosts posts{channel};
     bool loading = false;
     QMetaObject::Connection watch[2] = {

@@ -67,8 +67,9 @@ protected:
     ScriptedChannel channel;
     PostQueue queue{channel, AnswerPatience};
     std::vector<std::pair<quint64, Ending>> ended;
-    QMetaObject::Connection record = QObject::connect(
-        &queue, &PostQueue::ended, [this](quint64 id, const PostOutcome& outcome) { ended.emplace_back(id, outcome.ending); });
+    QMetaObject::Connection record =
+        QObject::connect(&queue, &PostQueue::ended,
+                         [this](quint64 id, const PostOutcome& outcome) { ended.emplace_back(id, outcome.ending); });
 };
 
 TEST_F(PostQueueTest, PostsAndStepsGoOneAtATimeInTheOrderAsked)

@@ -22,8 +22,8 @@ using test::Patience;
 
 // "2026-12-16 14:40 relevés interrompus : …", "2004-05-17 14:05 (envoi du 2026-12-16 14:40) relevés …",
 // "2026-12-16 14:40 la station n'écrit plus …"
-const QRegularExpression JournalLine(
-    u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d (\\(envoi du [-0-9: ]+\\) )?(relev\u00E9s|la station) "_qs);
+const QRegularExpression
+    JournalLine(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d (\\(envoi du [-0-9: ]+\\) )?(relev\u00E9s|la station) "_qs);
 
 QStringList journalLinesOf(const QString& said) { return said.split(u'\n', Qt::SkipEmptyParts).filter(JournalLine); }
 

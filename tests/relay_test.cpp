@@ -268,9 +268,9 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
 
     const ReadingStatus silent = postAndReceive();
     EXPECT_EQ(silent.silentSince, RecordedAt(test::ExampleRecordAt(lastRecord).timeStamp));
-    EXPECT_TRUE(StatusLineText(silent, QDateTime::currentDateTime())
-                    .contains(u"La station n'a rien \u00E9crit depuis "_qs +
-                              silent.silentSince.toString(u"HH'h'mm"_qs)));
+    EXPECT_TRUE(
+        StatusLineText(silent, QDateTime::currentDateTime())
+            .contains(u"La station n'a rien \u00E9crit depuis "_qs + silent.silentSince.toString(u"HH'h'mm"_qs)));
     postAndReceive();
     EXPECT_EQ(posts.size(), 2) << "a silent station's newest reading is still posted";
 
@@ -278,8 +278,12 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
     EXPECT_FALSE(postAndReceive().silentSince.isValid());
     const std::vector<std::string> lines = journalLines();
     ASSERT_EQ(lines.size(), 2u) << journal.text();
-    EXPECT_TRUE(lines[0].starts_with("la station n'\xC3\xA9" "crit plus depuis")) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("la station \xC3\xA9" "crit de nouveau, apr\xC3\xA8s 2 min")) << lines[1];
+    EXPECT_TRUE(lines[0].starts_with("la station n'\xC3\xA9"
+                                     "crit plus depuis"))
+        << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("la station \xC3\xA9"
+                                     "crit de nouveau, apr\xC3\xA8s 2 min"))
+        << lines[1];
 }
 
 TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
@@ -477,9 +481,11 @@ TEST(ReadingJournal, SaysOnceWhenTheStationStopsWritingAndOnceWhenItWritesAgain)
         received(tick(101), tick(95), {}),
     });
     const std::vector<std::string> expected = {
-        "2026-12-16 01:41 la station n'\xC3\xA9" "crit plus depuis le relev\xC3\xA9 du 2026-12-16 01:00\n",
+        "2026-12-16 01:41 la station n'\xC3\xA9"
+        "crit plus depuis le relev\xC3\xA9 du 2026-12-16 01:00\n",
         "2026-12-16 02:21 relev\xC3\xA9s interrompus : Fichier introuvable\n",
-        "2026-12-16 02:35 la station \xC3\xA9" "crit de nouveau, apr\xC3\xA8s 1 h 35 sans relev\xC3\xA9\n",
+        "2026-12-16 02:35 la station \xC3\xA9"
+        "crit de nouveau, apr\xC3\xA8s 1 h 35 sans relev\xC3\xA9\n",
         "2026-12-16 02:35 (envoi du 2026-12-16 02:41) relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 20 min "
         "(1 relev\xC3\xA9 non re\xC3\xA7u)\n",
     };
@@ -493,14 +499,15 @@ TEST(ReadingJournal, AnOutageOrASilentStationAcrossARestartEndsWithItsTrueLength
     const QDateTime lost = InParis(QDate(2026, 12, 16), QTime(14, 40)), recorded = lost.addSecs(-7200);
     const auto status = [&](Fate fate, int minutes, const QDateTime& silentSince) {
         const QDateTime time = lost.addSecs(60 * minutes);
-        return ReadingStatus{fate, time, fate == Fate::Received ? "200" : "serveur injoignable", {},
-                             time.addSecs(1200), recorded, silentSince};
+        return ReadingStatus{
+            fate,     time,       fate == Fate::Received ? "200" : "serveur injoignable", {}, time.addSecs(1200),
+            recorded, silentSince};
     };
-    const std::vector<std::string> before = JournalOf(
-        {status(Fate::NotReceived, 0, recorded), status(Fate::NotReceived, 20, recorded)}, memory);
+    const std::vector<std::string> before =
+        JournalOf({status(Fate::NotReceived, 0, recorded), status(Fate::NotReceived, 20, recorded)}, memory);
     ASSERT_EQ(before.size(), 2u);
-    const std::vector<std::string> after = JournalOf(
-        {status(Fate::NotReceived, 40, recorded), status(Fate::Received, 80, recorded)}, memory);
+    const std::vector<std::string> after =
+        JournalOf({status(Fate::NotReceived, 40, recorded), status(Fate::Received, 80, recorded)}, memory);
     EXPECT_EQ(after, std::vector<std::string>({"2026-12-16 12:40 (envoi du 2026-12-16 16:00) relev\xC3\xA9s "
                                                "r\xC3\xA9tablis apr\xC3\xA8s 1 h 20 (3 relev\xC3\xA9s non "
                                                "re\xC3\xA7us)\n"}))
@@ -522,10 +529,10 @@ TEST(ReadingJournal, ADamagedOrUnwritableMemoryCostsOnlyThePairing)
     }
 
     test::WriteFileBytes(state.file("a-file"), "");
-    const std::vector<std::string> lines = JournalOf(
-        {ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, back},
-         ReadingStatus{Fate::NotReceived, back, "serveur injoignable", {}, back.addSecs(1200)}, received},
-        state.file("a-file/station.journal"));
+    const std::vector<std::string> lines =
+        JournalOf({ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, back},
+                   ReadingStatus{Fate::NotReceived, back, "serveur injoignable", {}, back.addSecs(1200)}, received},
+                  state.file("a-file/station.journal"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[1].find("impossible de garder " + state.file("a-file/station.journal")), std::string::npos)
         << lines[1];

@@ -54,8 +54,8 @@ TEST(ServiceName, IsItsUnitOnlyWhenSystemdStartedIt)
         {underSystemd, false, u"processus 1234"_qs},  // run by hand in a unit's group: the shell's, say
         {"0::/user.slice/user-1000.slice/session-3.scope\n", true, u"processus 1234"_qs},
         {"", true, u"processus 1234"_qs},
-        {"12:pids:/user.slice\n1:name=systemd:/system.slice/ventorel.service\n0::/system.slice/ventorel.service\n", true,
-         u"ventorel.service"_qs},
+        {"12:pids:/user.slice\n1:name=systemd:/system.slice/ventorel.service\n0::/system.slice/ventorel.service\n",
+         true, u"ventorel.service"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cgroups.toStdString());
@@ -66,7 +66,8 @@ TEST(ServiceName, IsItsUnitOnlyWhenSystemdStartedIt)
 TEST(ServiceStartLine, SaysWhatIsSentAndFromWhere)
 {
     StationSettings settings;
-    EXPECT_TRUE(StartLine("/home/marie/station/", settings).startsWith(u"dossier /home/marie/station/, serveur aucun, "_qs))
+    EXPECT_TRUE(
+        StartLine("/home/marie/station/", settings).startsWith(u"dossier /home/marie/station/, serveur aucun, "_qs))
         << StartLine("/home/marie/station/", settings).toStdString();
     settings.serverAddress = "https://m\xE9t\xE9o.example.org";
     EXPECT_TRUE(StartLine("/home/marie/station/", settings)

@@ -150,7 +150,8 @@ TEST_F(ServiceProgramTest, ASettingsFileWrittenAfterTheStartIsReadAtTheNextTick)
     const std::vector<std::string> waiting = systemd.receiveUntil("STATUS=Relev", Patience);
     ASSERT_FALSE(waiting.empty());
     EXPECT_TRUE(waiting.back().ends_with("non envoy\xC3\xA9 : aucun fichier de r\xC3\xA9glages " + settings +
-                                         ". La station n'a rien \xC3\xA9" "crit depuis le 17/05/2004 \xC3\xA0 14h05. "
+                                         ". La station n'a rien \xC3\xA9"
+                                         "crit depuis le 17/05/2004 \xC3\xA0 14h05. "
                                          "Aucun relev\xC3\xA9 re\xC3\xA7u depuis le d\xC3\xA9marrage. "
                                          "Prochain essai dans une seconde."))
         << waiting.back();

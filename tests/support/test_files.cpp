@@ -66,7 +66,8 @@ ScopedVariable::~ScopedVariable()
         ::unsetenv(name_.c_str());
 }
 
-ScopedCurrentFolder::ScopedCurrentFolder(const std::string& path) : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& path)
+    : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (saved_ < 0 || ::chdir(path.c_str()) != 0)
         throw std::runtime_error("cannot make " + path + " the current folder");

@@ -48,14 +48,10 @@ T* FindPart(const QWidget& window, const char* name)
 inline WindowParts PartsOf(WindowProgram& program)
 {
     const QWidget& window = program.window();
-    return {FindPart<QLabel>(window, "fileCaptionLabel"),
-            FindPart<QLabel>(window, "historyPathLabel"),
-            FindPart<QLabel>(window, "readingStatusLabel"),
-            FindPart<QPushButton>(window, "saveCsvButton"),
-            FindPart<QPushButton>(window, "directSendButton"),
-            FindPart<QWebEngineView>(window, "browserPane"),
-            FindPart<QTableView>(window, "observationGrid"),
-            &program.relay()};
+    return {FindPart<QLabel>(window, "fileCaptionLabel"),      FindPart<QLabel>(window, "historyPathLabel"),
+            FindPart<QLabel>(window, "readingStatusLabel"),    FindPart<QPushButton>(window, "saveCsvButton"),
+            FindPart<QPushButton>(window, "directSendButton"), FindPart<QWebEngineView>(window, "browserPane"),
+            FindPart<QTableView>(window, "observationGrid"),   &program.relay()};
 }
 
 // The window of a program installed in `program`, with `settings` as its
@@ -67,8 +63,8 @@ inline std::unique_ptr<WindowProgram> OpenWindow(const TempFolder& program, cons
 {
     if (!settings.empty())
         WriteFileBytes(program.file("ventorel.ini"), settings);
-    auto window = std::make_unique<WindowProgram>(
-        program.path() + "/", schedule, JournalPlace{stderr, QString::fromStdString(program.file("Ã©tat"))});
+    auto window = std::make_unique<WindowProgram>(program.path() + "/", schedule,
+                                                  JournalPlace{stderr, QString::fromStdString(program.file("Ã©tat"))});
     window->window().show();
     return window;
 }
