@@ -82,7 +82,8 @@ void MainWindow::showReadingStatus(const ReadingStatus& status)
     readingStatusLabel_->setText(text);
     readingStatusLabel_->setAccessibleName(text);
     QPalette colours = palette();
-    if (status.isFailure())
+    // A station that stopped writing is a fault the owner must mend, though its old reading arrives.
+    if (status.isFailure() || status.silentSince.isValid())
         colours.setColor(QPalette::WindowText, FailureColour);
     readingStatusLabel_->setPalette(colours);
 }

@@ -59,7 +59,7 @@ QString WhatHappened(const ReadingStatus& status, const QDateTime& now)
                (status.detail.isEmpty() ? u"."_qs : u" ("_qs + status.detail + u")."_qs);
     case Fate::NotReceived: return Sentence(reading + u" non re\u00E7u : "_qs + status.detail);
     case Fate::NotSent: return Sentence(reading + u" non envoy\u00E9 : "_qs + status.detail);
-    case Fate::ChannelFailed:  // "le moteur du navigateur s'est arrêté" begins the line
+    case Fate::ChannelFailed:  // the channel's own words begin the line
         return status.detail.left(1).toUpper() + status.detail.mid(1) + u' ' + AtTime(status.time, now) + u'.';
     }
     return {};

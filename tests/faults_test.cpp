@@ -7,7 +7,7 @@
 #include "support/error_box_watcher.h"
 #include "support/failing_disk.h"
 #include "support/pane_text.h"
-#include "support/records.h"
+#include "support/record_at.h"
 #include "support/test_files.h"
 #include "support/wait_for.h"
 #include "support/window_under_test.h"
@@ -185,7 +185,7 @@ TEST_F(FaultsTest, ServerErrorIsSaidInRedAndItsPageShown)
     EXPECT_TRUE(parts.relay->nextTick().isValid());
 }
 
-TEST_F(FaultsTest, TheStatusLineIsRedOnlyWhileReadingsDoNotArrive)
+TEST_F(FaultsTest, TheStatusLineIsRedOnlyWhileReadingsDoNotArriveOrTheStationIsSilent)
 {
     test::DemoServer server;
     const auto window = start(server.address());  // before the history file
@@ -197,9 +197,13 @@ TEST_F(FaultsTest, TheStatusLineIsRedOnlyWhileReadingsDoNotArrive)
     parts.relay->tick();
     ASSERT_TRUE(waitForStatus(parts, u"non envoy\u00E9 : Fichier introuvable."_qs));
     EXPECT_NE(statusColour(), normal);
-    writeHistory(10);
+    writeHistory(10);  // written in 2004: the station has been silent since
     parts.relay->tick();
-    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200)"_qs));
+    ASSERT_TRUE(waitForStatus(parts, u"La station n'a rien \u00E9crit depuis"_qs));
+    EXPECT_NE(statusColour(), normal) << "a silent station's old reading arrived, and all looked well";
+    WriteHistoryFile(history(), {test::ExampleRecordAt(QDateTime::currentDateTime())}, /*append=*/true);
+    parts.relay->tick();
+    ASSERT_TRUE(waitForStatus(parts, u"re\u00E7u par le serveur (200). Prochain"_qs));
     EXPECT_EQ(statusColour(), normal) << "still red after the reading arrived";
 }
 
