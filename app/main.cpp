@@ -1,14 +1,22 @@
+// The relay with its window.
+//   ventorel [DOSSIER]
+// relays for the station whose ventorel.ini is in DOSSIER; by default the
+// program's own folder, or, when that holds no ventorel.ini (a package's
+// program), the folder the owner chooses at the first start.
 #include "app/application_setup.h"
 #include "app/bring_to_front.h"
 #include "app/browser_engine.h"
+#include "app/station_choice.h"
 #include "app/window_program.h"
 #include "base/windows1252.h"
 #include "relay/relay_lock.h"
+#include "relay/station_command.h"
 #include "relay/station_key.h"
 #include "station/station_settings.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -47,14 +55,35 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
     return 1;
 }
 
-int RunRelay(QApplication& application)
+// The station named on the command line; else the program's own folder
+// (installed there with its ventorel.ini); else, installed with no station
+// beside it, the one the owner chooses. Nothing when there is none to relay.
+std::optional<std::string> StationFolder(const std::string& named)
 {
-    const std::string programDirectory = ventorel::ProgramDirectory();
-    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(programDirectory).c_str()),
+    if (!named.empty()) {
+        if (QFileInfo(QFile::decodeName(named.c_str())).isDir())
+            return named;
+        ventorel::ReportStartFailure(QStringLiteral("Le dossier %1 est introuvable. Si la station a été déplacée : "
+                                                    "ventorel-enable NOUVEAU_DOSSIER")
+                                         .arg(QFile::decodeName(named.c_str())));
+        return std::nullopt;
+    }
+    const std::string own = ventorel::ProgramDirectory();
+    if (QFile::exists(QFile::decodeName(ventorel::SettingsPath(own).c_str())))
+        return own;
+    return ventorel::ChooseStation(QFile::decodeName(own.c_str()) + u"ventorel-enable"_qs);
+}
+
+int RunRelay(QApplication& application, const std::string& named)
+{
+    const std::optional<std::string> stationFolder = StationFolder(named);
+    if (!stationFolder)
+        return named.empty() ? 0 : 1;
+    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(*stationFolder).c_str()),
                              ventorel::RelayLock::Program::Window);
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
-    ventorel::WindowProgram program(programDirectory, ventorel::UploadSchedule{},
+    ventorel::WindowProgram program(*stationFolder, ventorel::UploadSchedule{},
                                     ventorel::JournalPlace{stderr, ventorel::StateFolder()});
     ventorel::MainWindow& window = program.window();
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
@@ -68,6 +97,16 @@ int RunRelay(QApplication& application)
 
 int main(int argc, char** argv)
 {
-    // The program reads no command line: only its own name reaches Qt.
-    return ventorel::RunApplication(argc > 0 ? 1 : 0, argv, RunRelay);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const auto command = ventorel::ReadStationCommand(arguments);
+    if (!command || command->help) {
+        std::fputs(ventorel::StationUsage("ventorel").c_str(), command ? stdout : stderr);
+        return command ? 0 : 2;
+    }
+    // Qt reads none of the command line: only the program's own name reaches it.
+    return ventorel::RunApplication(argc > 0 ? 1 : 0, argv, [&command](QApplication& application) {
+        return RunRelay(application, command->stationFolder);
+    });
 }

@@ -36,7 +36,7 @@ QString StationKey(const QString& settingsPath)
 QString StateFolder()
 {
     // systemd may list several folders, separated by ":"; the unit asks for one.
-    const QString unitFolder = qEnvironmentVariable("STATE_DIRECTORY").section(u':', 0, 0);
+    QString unitFolder = qEnvironmentVariable("STATE_DIRECTORY").section(u':', 0, 0);
     if (!unitFolder.isEmpty())
         return unitFolder;
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");

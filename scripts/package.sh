@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the relay with no window, for a board with no
-# screen, the Debian way (debian/, dpkg-buildpackage and debhelper):
-# ventorel-service_<version>_<arch>.deb in build/packages, for each
-# architecture named (amd64, arm64, armhf), by default this machine's and, on
-# x86-64, arm64 and armhf too, cross-built with Debian's cross compilers.
+# Builds the Debian packages the Debian way (debian/, dpkg-buildpackage and
+# debhelper): the relay with no window, for a board with no screen,
+# ventorel-service_<version>_<arch>.deb, and where Debian builds the browser
+# engine (amd64, arm64) the window program, ventorel_<version>_<arch>.deb, in
+# build/packages, for each architecture named (amd64, arm64, armhf), by
+# default this machine's and, on x86-64, arm64 and armhf too, cross-built
+# with Debian's cross compilers.
 # Installs what debian/control says a build needs first.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -5,11 +5,12 @@
 // program's own folder.
 #include "base/stop_signals.h"
 #include "relay/standard_error.h"
+#include "relay/station_command.h"
 #include "relay/station_key.h"
-#include "service/command_line.h"
 #include "service/service_name.h"
 #include "service/service_program.h"
 #include "service/service_texts.h"
+#include "station/station_settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,16 +34,15 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);
-    const auto command = ventorel::ReadServiceCommand(arguments, ventorel::ProgramDirectory());
-    if (!command) {
-        std::fputs(ventorel::ServiceUsage, stderr);
-        return 2;
+    const auto command = ventorel::ReadStationCommand(arguments);
+    const std::string usage = ventorel::StationUsage("ventorel-service");
+    if (!command || command->help) {
+        std::fputs(usage.c_str(), command ? stdout : stderr);
+        return command ? 0 : 2;
     }
-    if (command->help) {
-        std::fputs(ventorel::ServiceUsage, stdout);
-        return 0;
-    }
-    const QString folder = QFile::decodeName(command->stationFolder.c_str());
+    const std::string stationFolder =
+        command->stationFolder.empty() ? ventorel::ProgramDirectory() : command->stationFolder;
+    const QString folder = QFile::decodeName(stationFolder.c_str());
     if (!QFileInfo(folder).isDir()) {
         ventorel::Say(ventorel::LinePriority::Error, ventorel::FolderGoneLine(folder));
         return FolderGone;
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    ventorel::ServiceProgram program(command->stationFolder, ventorel::UploadSchedule{},
+    ventorel::ServiceProgram program(stationFolder, ventorel::UploadSchedule{},
                                      ventorel::JournalPlace{stderr, ventorel::StateFolder()},
                                      ventorel::OwnServiceName());
     QSocketNotifier stopRequests(stopSignals, QSocketNotifier::Read);

@@ -3,7 +3,9 @@
 # say but information, the template unit verifies as a station's instance,
 # and the program unpacked from it, told a station's folder, posts the first
 # reading's exact bytes (under qemu-user for ARM), through the service tests
-# built for that architecture.
+# built for that architecture. The window program's package, where there is
+# one, likewise: lintian, its desktop entry, its AppStream metadata and its
+# icons, and its program posting the first reading under a display.
 #   package_test.sh REPO ARCH...
 set -euo pipefail
 repo=$1
@@ -13,6 +15,7 @@ native=$(dpkg --print-architecture)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$repo/tests/checks.sh"
+source "$repo/scripts/common.sh"
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 
@@ -57,7 +60,7 @@ enables_with_its_locale() {
 
 posts_first_reading() {
   local arch=$1 root=$2 tests emulator=()
-  if [ "$arch" = "$native" ]; then tests="$repo/build/tests"; else tests="$repo/build-$arch/tests"; fi
+  tests=$(tests_of "$arch")
   case "$arch" in
     "$native") ;;
     arm64) emulator=(qemu-aarch64) ;;
@@ -67,6 +70,42 @@ posts_first_reading() {
     --gtest_filter='Installed/FirstReadingTest.*/FromItsPackage' 2>&1 |
     tee "$scratch/gtest.log" | grep -E '^\[ +(OK|FAILED|SKIPPED) +\]' || true
   grep -q '^\[  PASSED  \] 1 test' "$scratch/gtest.log"
+}
+
+tests_of() { if [ "$1" = "$native" ]; then echo "$repo/build/tests"; else echo "$repo/build-$1/tests"; fi; }
+
+icons_in_every_size() {
+  local icons=$1/usr/share/icons/hicolor size
+  [ -f "$icons/scalable/apps/ventorel.svg" ] || return 1
+  for size in 16 24 32 48 64 128 256; do
+    file "$icons/${size}x$size/apps/ventorel.png" | grep -q "PNG image data, $size x $size" || return 1
+  done
+}
+
+window_posts_first_reading() {
+  local arch=$1 root=$2 emulator=() flags=()
+  # qemu-user cannot start the engine's helper programs: the page stays in the
+  # program's process; nor can the tests start again as a French user.
+  [ "$arch" = "$native" ] || { emulator=(qemu-aarch64); flags=(QTWEBENGINE_CHROMIUM_FLAGS=--single-process); }
+  with_display env -u LC_ALL -u LC_NUMERIC -u LC_TIME -u LC_MESSAGES -u LANGUAGE LANG=fr_FR.UTF-8 "${flags[@]}" \
+    VENTOREL_PACKAGED_WINDOW="$root/usr/bin/ventorel" "${emulator[@]}" "$(tests_of "$arch")/ventorel_window_tests" \
+    --gtest_filter='ProgramStartTest.ThePackagedProgramToldAFolderPostsItsFirstReading' 2>&1 |
+    tee "$scratch/gtest.log" | grep -E '^\[ +(OK|FAILED|SKIPPED) +\]' || true
+  grep -q '^\[  PASSED  \] 1 test' "$scratch/gtest.log"
+}
+
+check_window_package() {
+  local arch=$1 deb="$packages/ventorel_${version}_$1.deb" root="$scratch/window-$1"
+  echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
+  echo "   Depends: $(dpkg-deb -f "$deb" Depends)"
+  dpkg-deb -x "$deb" "$root"
+  check "lintian on the window's $arch package" lintian_clean "$deb"
+  check "its desktop entry validates" desktop-file-validate "$root/usr/share/applications/fr.ventorel.ventorel.desktop"
+  check "its AppStream metadata validates" \
+    appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/fr.ventorel.ventorel.metainfo.xml"
+  check "its icon in every size" icons_in_every_size "$root"
+  check "the $arch window program, told a station's folder, posts the first reading" \
+    window_posts_first_reading "$arch" "$root"
 }
 
 for arch in "$@"; do
@@ -84,5 +123,6 @@ for arch in "$@"; do
     fi
   fi
   check "the $arch package's program posts the first reading" posts_first_reading "$arch" "$root"
+  [ ! -e "$packages/ventorel_${version}_$arch.deb" ] || check_window_package "$arch"
 done
 checks_end packages

@@ -4,13 +4,16 @@
 #include "support/demo_server.h"
 #include "support/installed_program.h"
 #include "support/private_namespace.h"
+#include "support/records.h"
 #include "support/wait_for.h"
 #include "support/window_focus.h"
+#include "tools/history_writer.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QWidget>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,6 +72,20 @@ protected:
     test::DemoServer server;
     std::vector<std::unique_ptr<QProcess>> copies;
 };
+
+// As its package installs it, told a station's folder: the test command
+// unpacks each package and names its program in VENTOREL_PACKAGED_WINDOW.
+TEST_F(ProgramStartTest, ThePackagedProgramToldAFolderPostsItsFirstReading)
+{
+    const char* packaged = std::getenv("VENTOREL_PACKAGED_WINDOW");
+    if (packaged == nullptr)
+        GTEST_SKIP() << "no unpacked package named in VENTOREL_PACKAGED_WINDOW";
+    const test::InstalledProgram station(server.address(), 0, packaged);
+    WriteHistoryFile(station.folder().file("history.dat"), {test::ExampleRecord()});
+    start(station);
+    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    EXPECT_EQ(server.requests().front().body, test::ExampleBody) << "not the window's bytes";
+}
 
 TEST_F(ProgramStartTest, ASecondStartOfTheSameFolderPostsNothingAndRaisesTheFirst)
 {

@@ -1,45 +1,12 @@
-// The service's own small parts: its command line, its name for a later
-// copy, and its start line.
-#include "service/command_line.h"
+// The service's own small parts: its name for a later copy, and its start
+// line.
 #include "service/service_name.h"
 #include "service/service_texts.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace ventorel {
 namespace {
-
-TEST(ServiceCommand, TakesAFolderOrHelpAndRefusesTheRest)
-{
-    const std::string own = "/usr/bin/";
-    const std::string current = QDir::currentPath().toStdString();
-    const struct {
-        QStringList arguments;
-        std::optional<ServiceCommand> command;
-    } cases[] = {
-        {{}, ServiceCommand{false, own}},
-        {{u"/home/marie/station"_qs}, ServiceCommand{false, "/home/marie/station/"}},
-        {{u"station m\u00E9t\u00E9o"_qs}, ServiceCommand{false, current + "/station m\xC3\xA9t\xC3\xA9o/"}},
-        {{u"--help"_qs}, ServiceCommand{true, {}}},
-        {{u"-h"_qs}, ServiceCommand{true, {}}},
-        {{u"--verbose"_qs}, std::nullopt},
-        {{u"-"_qs}, std::nullopt},
-        {{u""_qs}, std::nullopt},
-        {{u"un"_qs, u"deux"_qs}, std::nullopt},
-        {{u"--help"_qs, u"dossier"_qs}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const std::optional<ServiceCommand> read = ReadServiceCommand(c.arguments, own);
-        ASSERT_EQ(read.has_value(), c.command.has_value());
-        if (read) {
-            EXPECT_EQ(read->help, c.command->help);
-            EXPECT_EQ(read->stationFolder, c.command->stationFolder);
-        }
-    }
-}
 
 TEST(ServiceName, IsItsUnitOnlyWhenSystemdStartedIt)
 {
