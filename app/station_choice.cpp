@@ -35,8 +35,8 @@ std::optional<QString> AskAddress(const QString& folder)
     QInputDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Adresse du serveur"));
     dialog.setLabelText(
-        QStringLiteral("Le dossier %1 n'a pas encore de ventorel.ini : il sera \u00E9crit avec l'adresse du serveur "
-                       "qui re\u00E7oit les relev\u00E9s, par exemple https://meteo.example.org.\n\nAdresse :")
+        QStringLiteral("Le dossier %1 n'a pas encore de ventorel.ini.\nIl sera \u00E9crit avec l'adresse du serveur "
+                       "qui re\u00E7oit les relev\u00E9s,\npar exemple https://meteo.example.org.\n\nAdresse :")
             .arg(QDir::toNativeSeparators(folder)));
     dialog.setOkButtonText(QStringLiteral("\u00C9crire ventorel.ini"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
