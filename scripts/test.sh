@@ -92,7 +92,7 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
   # The service's, which has no engine to keep in one process.
   (cd "$arm" && "${arm_ctest[@]}" -R '^Installed/FirstReadingTest\.PostsTheReadingAndTellsSystemdUntilItIsStopped/InItsFolder$')
 
-  # 32-bit ARM (armhf), where Debian has no browser engine: the service and
+  # 32-bit ARM (armhf), where only the service is packaged: the service and
   # the core, whose tests run under qemu-user.
   step "32-bit ARM"
   armhf="$repo/build-armhf"
