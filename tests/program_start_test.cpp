@@ -5,6 +5,8 @@
 #include "support/installed_program.h"
 #include "support/private_namespace.h"
 #include "support/records.h"
+#include "support/spawn.h"
+#include "support/test_files.h"
 #include "support/wait_for.h"
 #include "support/window_focus.h"
 #include "tools/history_writer.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ventorel {
@@ -75,15 +78,24 @@ protected:
 
 // As its package installs it, told a station's folder: the test command
 // unpacks each package and names its program in VENTOREL_PACKAGED_WINDOW.
+// Started with posix_spawn, which qemu-user runs, unlike QProcess.
 TEST_F(ProgramStartTest, ThePackagedProgramToldAFolderPostsItsFirstReading)
 {
     const char* packaged = std::getenv("VENTOREL_PACKAGED_WINDOW");
     if (packaged == nullptr)
         GTEST_SKIP() << "no unpacked package named in VENTOREL_PACKAGED_WINDOW";
-    const test::InstalledProgram station(server.address(), 0, packaged);
-    WriteHistoryFile(station.folder().file("history.dat"), {test::ExampleRecord()});
-    start(station);
-    ASSERT_TRUE(server.waitForRequests(1, Patience));
+    const test::TempFolder station, state;
+    WriteHistoryFile(station.file("history.dat"), {test::ExampleRecord()});
+    test::WriteFileBytes(station.file("ventorel.ini"), "[serveur]\nadresse=" + server.address() + "\n");
+    std::vector<std::string> command = {packaged, station.path()};
+    if (const std::string emulator = VENTOREL_WINDOW_EMULATOR; !emulator.empty())
+        command.insert(command.begin(), emulator);
+    const pid_t copy = test::Spawn(command, station.file("stderr"),
+                                   {{"XDG_RUNTIME_DIR", runtime.path()}, {"XDG_STATE_HOME", state.path()}});
+    const bool posted = server.waitForRequests(1, Patience);
+    ::kill(copy, SIGTERM);
+    ::waitpid(copy, nullptr, 0);
+    ASSERT_TRUE(posted) << test::ReadFileBytes(station.file("stderr"));
     EXPECT_EQ(server.requests().front().body, test::ExampleBody) << "not the window's bytes";
 }
 

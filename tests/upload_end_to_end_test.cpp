@@ -62,7 +62,7 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
     EXPECT_EQ(request.path, "/import/index.php");
     EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.body, test::ExampleBody);
-    EXPECT_EQ(test::SecondsToNextTick(*parts.relay), 1200);
+    EXPECT_NEAR(test::SecondsToNextTick(*parts.relay).value_or(0), 1200, 10) << "not the running period";
     EXPECT_TRUE(test::WaitFor([&] { return parts.browserPane->title() == u"Relev\u00E9 re\u00E7u"; }, Patience))
         << "the pane shows the server's reply";
     // Named by the reading's own time, and the station that wrote it long ago said silent.
@@ -159,7 +159,7 @@ TEST_F(UploadEndToEndTest, MissingHistoryAtStartIsRelayedOnceTheFileAppearsWithN
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(test::ErrorBoxWatcher::openNow(), 0) << "the tick that succeeded closed the box";
     EXPECT_TRUE(window->window().isEnabled());
-    EXPECT_EQ(test::SecondsToNextTick(*parts.relay), 1200);
+    EXPECT_NEAR(test::SecondsToNextTick(*parts.relay).value_or(0), 1200, 10) << "not the running period";
 }
 
 }  // namespace

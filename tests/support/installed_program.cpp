@@ -7,11 +7,9 @@
 
 namespace ventorel::test {
 
-InstalledProgram::InstalledProgram(const std::string& serverAddress, std::size_t records, std::string packagedProgram)
-    : packagedProgram_(std::move(packagedProgram))
+InstalledProgram::InstalledProgram(const std::string& serverAddress, std::size_t records)
 {
-    if (packagedProgram_.empty())
-        std::filesystem::copy_file(VENTOREL_PROGRAM, folder_.file("ventorel"));
+    std::filesystem::copy_file(VENTOREL_PROGRAM, folder_.file("ventorel"));
     WriteHistoryFile(folder_.file("history.dat"), RealisticHistory(records));
     WriteFileBytes(folder_.file("ventorel.ini"), "[serveur]\nadresse=" + serverAddress + "\nfichier=history.dat\n");
 }
@@ -22,14 +20,7 @@ std::unique_ptr<QProcess> InstalledProgram::start(const QProcessEnvironment& env
     QStringList command;
     for (const std::string& word : launcher)
         command.append(QString::fromStdString(word));
-    if (const QString emulator = QStringLiteral(VENTOREL_WINDOW_EMULATOR); !emulator.isEmpty())
-        command.append(emulator);
-    if (packagedProgram_.empty()) {
-        command.append(QString::fromStdString(folder_.file("ventorel")));
-    } else {
-        command.append(QString::fromStdString(packagedProgram_));
-        command.append(QString::fromStdString(folder_.path()));
-    }
+    command.append(QString::fromStdString(folder_.file("ventorel")));
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment withState = environment;
     if (!withState.contains(QStringLiteral("XDG_STATE_HOME")))

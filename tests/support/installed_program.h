@@ -12,11 +12,10 @@ namespace ventorel::test {
 
 // The program as a user installs it: a copy of the built executable in a
 // folder of its own, beside a history file of `records` readings and a
-// ventorel.ini that posts to `serverAddress`. Or as its package installs
-// it: `packagedProgram`, told that folder.
+// ventorel.ini that posts to `serverAddress`.
 class InstalledProgram {
 public:
-    InstalledProgram(const std::string& serverAddress, std::size_t records, std::string packagedProgram = {});
+    InstalledProgram(const std::string& serverAddress, std::size_t records);
 
     const TempFolder& folder() const { return folder_; }
 
@@ -29,7 +28,6 @@ public:
 
 private:
     TempFolder folder_, state_;
-    std::string packagedProgram_;
 };
 
 // Stops a started copy for good, as a crash would, and waits for it.
