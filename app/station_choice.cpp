@@ -45,6 +45,17 @@ std::optional<QString> AskAddress(const QString& folder)
     return dialog.textValue().trimmed();
 }
 
+// ventorel.ini from the example, its `adresse=` set to `address`
+// (Windows-1252 bytes, as the file holds them).
+QByteArray SettingsFromExample(const QString& address)
+{
+    QFile example(QStringLiteral(":/ventorel.ini"));
+    example.open(QIODevice::ReadOnly);
+    QByteArray settings = example.readAll();
+    settings.replace("\nadresse=\n", "\nadresse=" + QByteArray::fromStdString(ToWindows1252(address)) + '\n');
+    return settings;
+}
+
 bool WriteSettings(const QString& path, const QString& address)
 {
     QSaveFile file(path);
@@ -79,15 +90,6 @@ void Enable(const QString& enableCommand, const QString& folder, bool atLogin)
 }
 
 }  // namespace
-
-QByteArray SettingsFromExample(const QString& address)
-{
-    QFile example(QStringLiteral(":/ventorel.ini"));
-    example.open(QIODevice::ReadOnly);
-    QByteArray settings = example.readAll();
-    settings.replace("\nadresse=\n", "\nadresse=" + QByteArray::fromStdString(ToWindows1252(address)) + '\n');
-    return settings;
-}
 
 std::optional<std::string> ChooseStation(const QString& enableCommand)
 {

@@ -16,8 +16,4 @@ namespace ventorel {
 // ends with "/".
 std::optional<std::string> ChooseStation(const QString& enableCommand);
 
-// ventorel.ini from the example, its `adresse=` set to `address`
-// (Windows-1252 bytes, as the file holds them).
-QByteArray SettingsFromExample(const QString& address);
-
 }  // namespace ventorel

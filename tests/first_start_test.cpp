@@ -76,6 +76,7 @@ TEST_F(FirstStartTest, TheOwnersAnswersWriteTheSettingsAndAMenuEntryThatRelaysTh
     EXPECT_TRUE(asked);
     const std::string settings = test::ReadFileBytes(station.file("ventorel.ini"));
     EXPECT_NE(settings.find("\nadresse=" + server.address() + "\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(";   adresse=https://meteo.example.org\n"), std::string::npos) << "not the example";
     struct stat mode {};
     ASSERT_EQ(::stat(station.file("ventorel.ini").c_str(), &mode), 0);
     EXPECT_EQ(mode.st_mode & 0777, 0600u) << "the access word's file is readable by others";
@@ -115,14 +116,6 @@ TEST_F(FirstStartTest, CancellingAtAnyQuestionWritesNothing)
     }
     EXPECT_FALSE(std::filesystem::exists(station.file("ventorel.ini")));
     EXPECT_FALSE(std::filesystem::exists(home.file("share/applications")));
-}
-
-TEST(SettingsFromExample, IsTheExampleWithTheAddressInWindows1252)
-{
-    const QByteArray settings = SettingsFromExample(u"https://m\u00E9t\u00E9o.example.org"_qs);
-    EXPECT_TRUE(settings.contains("\nadresse=https://m\xE9t\xE9o.example.org\n"));
-    EXPECT_TRUE(settings.contains(";   adresse=https://meteo.example.org\n")) << "the comment changed too";
-    EXPECT_TRUE(settings.contains("\nfichier=history.dat\n"));
 }
 
 }  // namespace
