@@ -4,6 +4,9 @@
 // Reports the proportional memory (PSS) of the process and its descriptors,
 // first 100 ticks against last 100.
 //   ventorel_service_long_run [TICKS=3000] [RECORDS=100000]
+// With --watched, the same with a dead man's switch check pinged at each
+// reading, on a second live server.
+//   ventorel_service_long_run --watched [TICKS=3000] [RECORDS=100000]
 // With --floor, the same for the floor of its kind: a program of Qt Core and
 // Network alone that posts the same form the same way, and nothing else.
 //   ventorel_service_long_run --floor [TICKS=3000]
@@ -71,14 +74,15 @@ int FloorRun(int ticks)
     return 0;
 }
 
-int LongRun(int ticks, std::size_t records)
+int LongRun(int ticks, std::size_t records, bool watched)
 {
     ventorel::test::TempFolder program;
-    ventorel::test::DemoServer server;
+    ventorel::test::DemoServer server, monitor;
     const std::string history = program.file("history.dat");
     if (!MakeHistoryFile(history, records))
         return 1;
-    ventorel::test::WriteFileBytes(program.file("ventorel.ini"), SettingsFor(server));
+    const std::string surveillance = "[surveillance]\ncontrole=" + monitor.address() + "/ping/bench\n";
+    ventorel::test::WriteFileBytes(program.file("ventorel.ini"), SettingsFor(server) + (watched ? surveillance : ""));
     // Ticks are driven here, back to back.
     const ventorel::UploadSchedule driven{24h, 24h, ventorel::UploadSchedule{}.answerPatience};
     const ventorel::test::CapturedStream journal;
@@ -107,7 +111,11 @@ int LongRun(int ticks, std::size_t records)
     }
     const int rows = relay.observations().rowCount();
     std::printf("%d ticks, %zu to %d records, %d readings received\n", ticks, records, rows, received);
-    PrintMemory("the service", first, last);
+    if (watched && !monitor.waitForRequests(static_cast<std::size_t>(ticks), Patience)) {
+        std::fprintf(stderr, "the check did not hear of every reading\n");
+        return 1;
+    }
+    PrintMemory(watched ? "the service, its check pinged at each reading" : "the service", first, last);
     std::printf("descriptors, first %d ticks: %d to %d; last %d: %d to %d\n", first.samples, first.fewestDescriptors,
                 first.mostDescriptors, last.samples, last.fewestDescriptors, last.mostDescriptors);
     return rows == static_cast<int>(records) + ticks ? 0 : 1;
@@ -159,5 +167,5 @@ int main(int argc, char** argv)
     const int ticks = std::max(2, number(first, 3000));
     if (mode == "--floor")
         return FloorRun(ticks);
-    return LongRun(ticks, static_cast<std::size_t>(number(first + 1, 100000)));
+    return LongRun(ticks, static_cast<std::size_t>(number(first + 1, 100000)), mode == "--watched");
 }

@@ -63,22 +63,24 @@ ReadingJournal::ReadingJournal(const JournalPlace& place, const QString& setting
 {
 }
 
-void ReadingJournal::record(const ReadingStatus& status)
+std::vector<JournalEvent> ReadingJournal::record(const ReadingStatus& status)
 {
+    written_.clear();
     if (status.fate == ReadingStatus::Fate::ChannelFailed)
-        return;  // no reading was lost: the next post starts the channel again
+        return {};  // no reading was lost: the next post starts the channel again
     const JournalMemory before = memory_;
     recordStation(status);
     recordArrival(status);
     if (memory_ != before)
         keep();
+    return std::move(written_);
 }
 
 void ReadingJournal::recordArrival(const ReadingStatus& status)
 {
     if (status.fate == ReadingStatus::Fate::Received) {
         if (memory_.interruptedAt.isValid())
-            write(LinePriority::Notice, ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+            write(JournalEvent::Kind::ReadingsBack, ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
                                             LengthText(memory_.interruptedAt, status.time) + u" ("_qs +
                                             MissedText(memory_.missed + (memory_.missedAtStart ? 1 : 0)) + u')');
         memory_.interruptedAt = {};
@@ -87,7 +89,7 @@ void ReadingJournal::recordArrival(const ReadingStatus& status)
         return;
     }
     if (!memory_.interruptedAt.isValid()) {
-        write(LinePriority::Warning, ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
+        write(JournalEvent::Kind::ReadingsStopped, ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
         memory_.interruptedAt = status.time;
     }
     // The starting period tries every second for one reading.
@@ -102,16 +104,21 @@ void ReadingJournal::recordStation(const ReadingStatus& status)
     if (!status.recordedAt.isValid() || status.silentSince == memory_.silentSince)
         return;  // no record read, or nothing new
     if (memory_.silentSince.isValid() && status.recordedAt > memory_.silentSince)
-        write(LinePriority::Notice, Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
+        write(JournalEvent::Kind::StationWritesAgain, Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
                                         LengthText(memory_.silentSince, status.recordedAt) + u" sans relev\u00E9"_qs);
     if (status.silentSince.isValid())
-        write(LinePriority::Warning, Stamp(status.time) +
+        write(JournalEvent::Kind::StationSilent, Stamp(status.time) +
                                          u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +
                                          Stamp(status.silentSince));
     memory_.silentSince = status.silentSince;
 }
 
-void ReadingJournal::write(LinePriority priority, const QString& line) { WriteLine(out_, priority, line); }
+void ReadingJournal::write(JournalEvent::Kind kind, const QString& line)
+{
+    JournalEvent event{kind, line};
+    WriteLine(out_, event.isWarning() ? LinePriority::Warning : LinePriority::Notice, line);
+    written_.push_back(std::move(event));
+}
 
 void ReadingJournal::keep()
 {

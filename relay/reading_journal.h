@@ -7,8 +7,26 @@
 #include <QDateTime>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ventorel {
+
+// Where a relay's journal goes: the stream its lines are written on, and the
+// folder where it keeps what pairs them across restarts (StateFolder(); none
+// when empty).
+struct JournalPlace {
+    std::FILE* stream;
+    QString memoryFolder;
+};
+
+// A line the journal wrote about readings or the station, as written.
+struct JournalEvent {
+    enum class Kind { ReadingsStopped, ReadingsBack, StationSilent, StationWritesAgain };
+    Kind kind;
+    QString line;
+
+    bool isWarning() const { return kind == Kind::ReadingsStopped || kind == Kind::StationSilent; }
+};
 
 // What a relay with nobody watching says in its journal (standard error,
 // which a service manager keeps): one line when readings stop arriving, one
@@ -28,32 +46,27 @@ namespace ventorel {
 // length. When `out` is systemd's journal, each line starts with the
 // priority it reads there: a warning when something stops, a notice when it
 // returns.
-// Where a relay's journal goes: the stream its lines are written on, and the
-// folder where it keeps what pairs them across restarts (StateFolder(); none
-// when empty).
-struct JournalPlace {
-    std::FILE* stream;
-    QString memoryFolder;
-};
-
+// Each line is also handed back to its caller, for whoever tells the owner afar.
 class ReadingJournal {
 public:
     ReadingJournal(std::FILE* out, std::string memoryPath);
     // The journal of the station whose settings file is at `settingsPath`.
     ReadingJournal(const JournalPlace& place, const QString& settingsPath);
 
-    void record(const ReadingStatus& status);
+    // The lines it wrote for `status`, in their order.
+    std::vector<JournalEvent> record(const ReadingStatus& status);
 
 private:
     void recordArrival(const ReadingStatus& status);
     void recordStation(const ReadingStatus& status);
-    void write(LinePriority priority, const QString& line);
+    void write(JournalEvent::Kind kind, const QString& line);
     void keep();
 
     std::FILE* out_;
     std::string memoryPath_;
     JournalMemory memory_;
     bool keepFailed_ = false;  // said once
+    std::vector<JournalEvent> written_;  // by the record under way
 };
 
 }  // namespace ventorel

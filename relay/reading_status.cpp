@@ -124,7 +124,10 @@ QString StatusLineText(const ReadingStatus& status, const QDateTime& now)
         text += u" La station n'a rien \u00E9crit depuis "_qs + ClockOrDay(status.silentSince, now) + u'.';
     if (status.isFailure())
         text += u' ' + LastReceivedText(status, now);
-    return text + u' ' + NextTickText(status, now);
+    text += u' ' + NextTickText(status, now);
+    for (const QString& trouble : status.remoteTroubles)
+        text += u' ' + trouble;
+    return text;
 }
 
 }  // namespace ventorel

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace ventorel {
 
@@ -29,6 +30,8 @@ struct ReadingStatus {
     // The time of the station's newest record when it has written nothing
     // for two running periods; invalid while it writes, or when unknown.
     QDateTime silentSince = {};
+    // Why the owner may not be told afar (RemoteWatch::troubles()).
+    QStringList remoteTroubles = {};
 
     bool isFailure() const { return fate != Fate::Received; }
     // Posted more than a minute after the station gave it: both times are said.
@@ -55,7 +58,8 @@ QString CauseOf(const NoRequest& none, const StationSettings& settings);
 // The reading is named by the time the station gave it, and by when it was
 // posted too where that is more than a minute later: "Relevé de 01h00
 // (envoi à 01h25) …". A station that stopped writing is said:
-// "La station n'a rien écrit depuis 01h00."
+// "La station n'a rien écrit depuis 01h00." So is a way of telling the owner
+// afar that fails: "Contrôle injoignable (https://hc-ping.com/…) : …".
 QString StatusLineText(const ReadingStatus& status, const QDateTime& now);
 
 }  // namespace ventorel

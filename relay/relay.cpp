@@ -36,13 +36,23 @@ Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, const Jo
       separators_(SeparatorsOf(QLocale::system())),
       uploadTimer_(new QTimer(this)),
       journalStream_(journal.stream),
-      journal_(journal, QFile::decodeName(settings_.settingsPath.c_str()))
+      journal_(journal, QFile::decodeName(settings_.settingsPath.c_str())),
+      remoteWatch_(schedule, journal.stream)
 {
     uploadTimer_->setInterval(schedule_.startingPeriod);
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
+    remoteWatch_.useSettings(settings_);
+    connect(&remoteWatch_, &RemoteWatch::troublesChanged, this, [this] {
+        if (lastStatus_)
+            showStatus(*lastStatus_);
+    });
 }
 
-void Relay::start() { uploadTimer_->start(); }
+void Relay::start()
+{
+    remoteWatch_.relayStarted();
+    uploadTimer_->start();
+}
 
 QDateTime Relay::nextTick() const
 {
@@ -60,6 +70,7 @@ void Relay::readSettings(const std::string& folder)
     const bool moved = read.settingsPath != settings_.settingsPath;
     const std::vector<std::string> changed = ChangedKeys(settings_, read);
     settings_ = std::move(read);
+    remoteWatch_.useSettings(settings_);
     if (!changed.empty())
         Say(journalStream_, LinePriority::Notice,
             QStringLiteral("r\u00E9glages modifi\u00E9s dans %1 : %2.")
@@ -160,7 +171,14 @@ Relay::Reading Relay::noteNewestReading(const QDateTime& tick)
 void Relay::report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail)
 {
     const ReadingStatus status{fate, reading.tick, detail, lastReceived_, nextTick(), reading.recordedAt, silentSince_};
-    journal_.record(status);
+    remoteWatch_.readingReported(status, journal_.record(status));
+    showStatus(status);
+}
+
+void Relay::showStatus(ReadingStatus status)
+{
+    status.remoteTroubles = remoteWatch_.troubles();
+    lastStatus_ = status;
     emit readingStatusChanged(status);
 }
 

@@ -4,6 +4,7 @@
 #include "relay/post_outcome.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
+#include "relay/remote_watch.h"
 #include "relay/upload_schedule.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class QTimer;
@@ -33,7 +35,8 @@ namespace ventorel {
 // or direct send that succeeds says nothing), and it writes the journal's
 // lines where its composer says. Each reading carries the time the station
 // gave it; a station whose newest record is older than two running periods
-// has stopped writing, which the status and the journal say. Its posts go
+// has stopped writing, which the status and the journal say; the owner is
+// told afar too, where the settings ask (RemoteWatch). Its posts go
 // through a PostQueue, which tells it how each ended.
 class Relay : public QObject {
     Q_OBJECT
@@ -45,7 +48,7 @@ public:
     Relay(std::string stationFolder, const UploadSchedule& schedule, const JournalPlace& journal,
           QObject* parent = nullptr);
 
-    // Starts the upload timer: the first tick comes a starting period later.
+    // Starts relaying: the first tick comes a starting period later.
     void start();
 
     const StationSettings& settings() const { return settings_; }
@@ -94,6 +97,7 @@ private:
         QDateTime recordedAt;  // as the station gave it; invalid when none was read
     };
     void report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail);
+    void showStatus(ReadingStatus status);
     // The newest record's reading, noting whether the station still writes.
     Reading noteNewestReading(const QDateTime& tick);
 
@@ -105,6 +109,8 @@ private:
     QTimer* const uploadTimer_;
     std::FILE* const journalStream_;
     ReadingJournal journal_;
+    RemoteWatch remoteWatch_;
+    std::optional<ReadingStatus> lastStatus_;  // to show again with the watch's troubles
     quint64 lastPost_ = 0;
     std::map<quint64, Reading> readingsUnderWay_;
     QDateTime lastReceived_;

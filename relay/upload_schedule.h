@@ -16,6 +16,10 @@ struct UploadSchedule {
     // not received: longer than any answer a working server takes, far
     // shorter than a period.
     std::chrono::milliseconds answerPatience{std::chrono::minutes(1)};
+    // How long a dead man's switch ping, and the command that sends an
+    // alert, may take: neither ever holds up a post.
+    std::chrono::milliseconds pingPatience{std::chrono::seconds(10)};
+    std::chrono::milliseconds alertPatience{std::chrono::seconds(30)};
 };
 
 // QTimer::setInterval restarts an active timer even for the same value; the

@@ -70,7 +70,7 @@ case "${1:-}" in
   --tests)
     packages+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 xdotool x11-utils
                desktop-file-utils libgtk-3-bin openssl procps systemd util-linux weston dpkg-dev lintian ninja-build
-               debhelper systemd-container dbus-user-session libpam-systemd python3 file appstream)
+               debhelper systemd-container dbus-user-session libpam-systemd python3 file appstream apprise)
     if [ "$native" = amd64 ]; then
       for arch in arm64 armhf; do
         add_cross_service_packages $arch

@@ -51,6 +51,8 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
     settings.historyPath = programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
     settings.importCode = file.value("serveur", "codeimport", "");
     settings.trustedCertificate = file.value("serveur", "certificat", "");
+    settings.healthCheck = file.value("surveillance", "controle", "");
+    settings.alertTargets = file.value("surveillance", "alerte", "");
     return settings;
 }
 
@@ -61,6 +63,8 @@ std::vector<std::string> ChangedKeys(const StationSettings& before, const Statio
         {"fichier", HistoryName(before) != HistoryName(after)},
         {"codeimport", before.importCode != after.importCode},
         {"certificat", before.trustedCertificate != after.trustedCertificate},
+        {"controle", before.healthCheck != after.healthCheck},
+        {"alerte", before.alertTargets != after.alertTargets},
     };
     std::vector<std::string> changed;
     for (const auto& [key, differs] : keys)

@@ -13,6 +13,9 @@ struct StationSettings {
     std::string historyPath;         // program directory + the "fichier" value
     std::string importCode;          // access word of the import page: never shown
     std::string trustedCertificate;  // SHA-256 fingerprint of the server's own certificate, or empty
+    // [surveillance]: how the owner is told afar. Both are secrets: never shown whole.
+    std::string healthCheck;   // "controle": a dead man's switch check's URL, or empty
+    std::string alertTargets;  // "alerte": Apprise URLs separated by spaces, or empty
     std::string settingsPath;        // the file these came from, to tell the user where to edit them
     std::string readError;           // why that file is there but cannot be read; empty when it was read or is missing
     bool fileMissing = false;        // the defaults stand in for a file that is not there
@@ -32,7 +35,7 @@ StationSettings ReadStationSettings(const std::string& programDirectory);
 
 // The keys of the settings file whose values differ between `before` and
 // `after`, in the file's order ("adresse", "fichier", "codeimport",
-// "certificat"), whichever folder each was read from.
+// "certificat", "controle", "alerte"), whichever folder each was read from.
 std::vector<std::string> ChangedKeys(const StationSettings& before, const StationSettings& after);
 
 }  // namespace ventorel

@@ -225,7 +225,8 @@ TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
 
     relay->tick();
     EXPECT_EQ(postedTo(), "http://127.0.0.1:9/import/index.php");
-    test::WriteFileBytes(settings, "[serveur]\nadresse=http://127.0.0.1:10\ncodeimport=secret\n");
+    test::WriteFileBytes(settings, "[serveur]\nadresse=http://127.0.0.1:10\ncodeimport=secret\n[surveillance]\n"
+                                   "controle=http://127.0.0.1:9/secret\nalerte=json://secret@127.0.0.1:9\n");
     relay->tick();
     EXPECT_EQ(postedTo(), "http://127.0.0.1:10/import/index.php") << "an edit waited for a restart";
     relay->tick();  // nothing changed: nothing said
@@ -247,7 +248,8 @@ TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
     for (std::string line; std::getline(said, line);)
         if (line.find("modifi") != std::string::npos)
             changes.push_back(line.substr(line.find(" : ") + 3));
-    const std::string changed = "r\xC3\xA9glages modifi\xC3\xA9s dans " + settings + " : adresse, codeimport.";
+    const std::string changed =
+        "r\xC3\xA9glages modifi\xC3\xA9s dans " + settings + " : adresse, codeimport, controle, alerte.";
     EXPECT_EQ(changes, std::vector<std::string>({changed, changed}))
         << "the edit and the removal, each said once, no value shown";
 }

@@ -68,15 +68,18 @@ TEST_F(StationSettingsTest, WithoutAFileUsesTheDefaults)
     EXPECT_EQ(settings.trustedCertificate, "");
 }
 
-TEST_F(StationSettingsTest, ReadsTheFourKeysOfTheServeurSection)
+TEST_F(StationSettingsTest, ReadsTheKeysOfTheServeurAndSurveillanceSections)
 {
     const StationSettings settings =
         readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n"
-                 "Certificat=9A:18:69\r\n");
+                 "Certificat=9A:18:69\r\ncontrole=http://not-here\r\n[Surveillance]\r\ncontrole=https://hc-ping.com/0a1b\r\n"
+                 "alerte=mailtos://marie:s\xE9same@example.org ntfys://ntfy.sh/ma-station\r\n");
     EXPECT_EQ(settings.serverAddress, "http://127.0.0.1:8080");
     EXPECT_EQ(settings.historyPath, folder.path() + "/station.dat");
     EXPECT_EQ(settings.importCode, "s\xE9same & co");
     EXPECT_EQ(settings.trustedCertificate, "9A:18:69");
+    EXPECT_EQ(settings.healthCheck, "https://hc-ping.com/0a1b");
+    EXPECT_EQ(settings.alertTargets, "mailtos://marie:s\xE9same@example.org ntfys://ntfy.sh/ma-station");
 }
 
 TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)

@@ -50,6 +50,7 @@ as_owner() { in_container su -l "$owner" -c "$1"; }
 cleanup() {
   [ -z "$nspawn" ] || { kill "$nspawn" 2> /dev/null; wait "$nspawn" 2> /dev/null || true; }
   [ -z "${server:-}" ] || kill "$server" 2> /dev/null || true
+  [ -z "${monitor:-}" ] || kill "$monitor" 2> /dev/null || true
   umount "$root" 2> /dev/null || true
   rm -rf "$scratch"
 }
@@ -82,6 +83,20 @@ waits_for() {
 status_says() { property "$1" StatusText | grep -qF -- "$2"; }
 is_state() { [ "$(property "$1" ActiveState)" = "$2" ]; }
 posts() { cat "$scratch/posts" 2> /dev/null | grep -c '"path": "/import/index.php"' || true; }
+# What the owner's monitor got, one a line: a ping's path, or an alert's title.
+monitored() {
+  python3 -c 'import base64, json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    request = json.loads(line)
+    if request["path"] == "/alerte":
+        print("alerte : " + json.loads(base64.b64decode(request["body"]))["title"])
+    else:
+        print(request["path"])' "$scratch/monitor"
+}
+monitor_got() { monitored | grep -qxF -- "$1"; }
+monitor_count_is() { [ "$(monitored | grep -cxF -- "$1")" = "$2" ]; }
+last_ping_is() { [ "$(monitored | grep '^/ping' | tail -n 1)" = "$1" ]; }
+no_remote_trouble() { ! journal "$1" 4 | grep -qE 'contrôle injoignable|alerte non envoyée'; }
 posted_more_than() { [ "$(posts)" -gt "$1" ]; }
 enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep '^ventorel-service@' || true; }
 main_pid() { property "$1" ExecMainPID; }
@@ -106,6 +121,11 @@ python3 "$repo/tools/demo_server.py" --port 0 --port-file "$scratch/port" --reco
 server=$!
 waits_for 50 test -s "$scratch/port"
 port=$(cat "$scratch/port")
+# The owner's dead man's switch and Apprise's target, as one server.
+python3 "$repo/tools/demo_server.py" --port 0 --port-file "$scratch/monitor-port" --record "$scratch/monitor" &
+monitor=$!
+waits_for 50 test -s "$scratch/monitor-port"
+monitor_port=$(cat "$scratch/monitor-port")
 
 say "install, enable before ventorel.ini is written"
 cp "$deb" "$root/root/"
@@ -132,11 +152,13 @@ check "the session's LC_TIME reaches the relay" grep -qw LC_TIME=C.UTF-8 <<< "$(
 
 say "write ventorel.ini from the example"
 as_owner "install -m 600 /usr/share/doc/ventorel-service/examples/ventorel.ini '$station/ventorel.ini' &&
-  sed -i 's|^adresse=.*|adresse=http://127.0.0.1:$port|' '$station/ventorel.ini'"
+  sed -i 's|^adresse=.*|adresse=http://127.0.0.1:$port|; s|^controle=.*|controle=http://127.0.0.1:$monitor_port/ping/walk|;
+    s|^alerte=.*|alerte=json://127.0.0.1:$monitor_port/alerte|' '$station/ventorel.ini'"
 check "a settings file written after the start is read within seconds" waits_for 50 posted_more_than 0
 check "the status says the reading arrived" waits_for 25 status_says "$unit" "reçu par le serveur (200)"
-check "the journal says which setting changed" \
-  journal_has "$unit" 5 "ventorel-service : réglages modifiés dans $station/ventorel.ini : adresse."
+check "the journal says which settings changed" \
+  journal_has "$unit" 5 "ventorel-service : réglages modifiés dans $station/ventorel.ini : adresse, controle, alerte."
+check "the dead man's switch hears of the reading" waits_for 50 monitor_got /ping/walk
 
 say "an outage across a restart"
 kill "$server"
@@ -144,16 +166,24 @@ wait "$server" 2> /dev/null || true
 as_owner "systemctl --user restart '$unit'"
 check "a post the server cannot take starts an outage in the journal" \
   journal_has "$unit" 4 " relevés interrompus : serveur injoignable"
+check "the dead man's switch is failed" waits_for 50 monitor_got /ping/walk/fail
+check "the unit's apprise sends the outage's alert" \
+  waits_for 100 monitor_got "alerte : Ventorel (station météo) : relevés interrompus"
 python3 "$repo/tools/demo_server.py" --port "$port" --port-file "$scratch/port-again" --record "$scratch/posts" &
 server=$!
 waits_for 50 test -s "$scratch/port-again"
 as_owner "systemctl --user restart '$unit'"
 check "the next process ends it, with its true length" \
   waits_for 25 journal_count_is "$unit" 5 " (1 relevé non reçu)" 2
+# The first return was the settings file's, written after the start.
+check "Apprise tells of the return too" waits_for 100 monitor_count_is "alerte : Ventorel (station météo) : relevés rétablis" 2
+check "and the dead man's switch is up again" waits_for 50 last_ping_is /ping/walk
+check "no ping or alert failed" no_remote_trouble "$unit"
 check "what the journal remembers is kept in the unit's state folder" \
   [ "$(journal_count "$unit" 4 "le journal ne dira pas quand les relevés ont cessé.")" = 0 ]
 journal "$unit" 4 | sed 's/^/   warning: /'
 journal "$unit" 5 | grep -v modifi | sed 's/^/   notice:  /'
+monitored | sed 's/^/   monitor: /'
 echo "   status: $(property "$unit" StatusText)"
 
 say "a second instance for the same folder waits, and says which unit relays"
