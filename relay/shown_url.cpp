@@ -28,8 +28,9 @@ QString CheckUrlShown(const QString& url)
     const QString scheme = SchemeOf(url);
     if (!parsed.isValid() || scheme.isEmpty() || parsed.host().isEmpty())
         return scheme + Ellipsis;
-    const QString port = parsed.port() < 0 ? QString() : u':' + QString::number(parsed.port());
-    return scheme + parsed.host(QUrl::FullyEncoded) + port + u'/' + Ellipsis;
+    const QUrl shown =
+        parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return shown.toString(QUrl::FullyEncoded) + u'/' + Ellipsis;
 }
 
 QString AlertUrlsShown(const QString& urls)

@@ -262,19 +262,23 @@ TEST_F(RemoteWatchTest, AlertsWithNoAppriseCommandAreSaidOnceWithHowToInstallIt)
     EXPECT_EQ(journal.text().find("s3cr3t"), std::string::npos) << journal.text();
 }
 
-TEST(ShownUrl, ShowsNoMoreOfASecretUrlThanItsSchemeAndACheckssHost)
+TEST(ShownUrl, ShowsNoMoreOfASecretUrlThanItsSchemeAndACheckHost)
 {
     const std::pair<QString, QString> checks[] = {
         {"https://hc-ping.com/0a1b2c3d", u"https://hc-ping.com/\u2026"_qs},
         {"http://marie:s3cr3t@127.0.0.1:8000/ping/x?rid=1", u"http://127.0.0.1:8000/\u2026"_qs},
+        {"HTTPS://HC-PING.COM/0a1b2c3d#x", u"https://hc-ping.com/\u2026"_qs},
+        {"https://[::1]:8000/s3cr3t", u"https://[::1]:8000/\u2026"_qs},
+        {"https://marie:p@ss@hc-ping.com/s3cr3t", u"https://\u2026"_qs},
+        {"https://hc-ping.com:s3cr3t/", u"https://\u2026"_qs},
         {"hc-ping.com/0a1b2c3d", u"\u2026"_qs},
         {"https://", u"https://\u2026"_qs},
         {"", u"\u2026"_qs},
     };
     for (const auto& [url, shown] : checks)
         EXPECT_EQ(CheckUrlShown(url), shown) << url.toStdString();
-    EXPECT_EQ(AlertUrlsShown(u"mailtos://marie:s3cr3t@gmail.com  tgram://123456:ABC/789 s3cr3t"_qs),
-              u"mailtos://\u2026, tgram://\u2026, \u2026"_qs);
+    EXPECT_EQ(AlertUrlsShown(u"mailtos://marie:s3cr3t@gmail.com  tgram://123456:ABC/789 s3cr3t ://s3cr3t"_qs),
+              u"mailtos://\u2026, tgram://\u2026, \u2026, \u2026"_qs);
 }
 
 }  // namespace

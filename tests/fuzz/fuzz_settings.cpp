@@ -29,7 +29,7 @@ void CheckShownUrls(const StationSettings& settings)
 {
     const QString check = FromWindows1252(settings.healthCheck);
     const QString host = QRegularExpression::escape(QUrl(check, QUrl::StrictMode).host(QUrl::FullyEncoded));
-    const QRegularExpression checkShown(u"^([A-Za-z0-9+.-]+://(%1(:[0-9]+)?/)?)?\u2026$"_qs.arg(host));
+    const QRegularExpression checkShown(u"^([A-Za-z0-9+.-]+://(\\[?%1\\]?(:[0-9]+)?/)?)?\u2026$"_qs.arg(host));
     FUZZ_CHECK(checkShown.match(CheckUrlShown(check)).hasMatch());
     const QRegularExpression alertShown(u"^([A-Za-z0-9+.-]+://)?\u2026$"_qs);
     const QString alerts = AlertUrlsShown(FromWindows1252(settings.alertTargets));
