@@ -133,7 +133,7 @@ in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.lo
 in_container loginctl enable-linger "$owner"
 waits_for 100 in_container systemctl is-active -q "user@$(in_container id -u "$owner").service"
 as_owner "mkdir '$station'"
-"$repo/build/ventorel_make_history" "$root$station/history.dat" 200
+"$repo/build/ventorel_make_history" "$root$station/history.dat" 200 --ending-now
 in_container chown "$owner:" "$station/history.dat"
 unit=$(unit_of "$station")
 # A relative folder, and the owner's own time format carried to the relay.
@@ -216,6 +216,9 @@ check "enabling again carries the session's new locale" grep -qw LC_TIME=POSIX <
 say "reboot"
 before=$(posts)
 power_off
+python3 -c 'import json, sys, time
+last = max(r["time"] for r in map(json.loads, open(sys.argv[1])) if r["path"].startswith("/ping/"))
+print("   the last ping came %.1f s before the board went down" % (time.time() - last))' "$scratch/monitor"
 boot
 check "after a reboot the enabled instance relays again" waits_for 100 posted_more_than "$before"
 check "and it alone" [ "$(property "$unit" ActiveState) $(enabled_instances)" = "inactive $new_unit" ]

@@ -45,4 +45,19 @@ std::vector<HistoryRecord> RealisticHistory(std::size_t count, std::uint32_t see
     return records;
 }
 
+std::uint32_t TimeStampAt(const QDateTime& time)
+{
+    return static_cast<std::uint32_t>(QDate(1900, 1, 1).daysTo(time.date()) * 86400 +
+                                      time.time().msecsSinceStartOfDay() / 1000);
+}
+
+void EndAt(std::vector<HistoryRecord>& records, std::uint32_t newest)
+{
+    if (records.empty())
+        return;
+    const std::uint32_t shift = newest - records.back().timeStamp;
+    for (HistoryRecord& record : records)
+        record.timeStamp += shift;
+}
+
 }  // namespace ventorel

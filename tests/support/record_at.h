@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "tools/history_generator.h"
 
 #include <QDateTime>
 
@@ -10,8 +11,7 @@ namespace ventorel::test {
 inline HistoryRecord ExampleRecordAt(const QDateTime& time)
 {
     HistoryRecord r = ExampleRecord();
-    r.timeStamp = static_cast<std::uint32_t>(QDate(1900, 1, 1).daysTo(time.date()) * 86400 +
-                                             time.time().msecsSinceStartOfDay() / 1000);
+    r.timeStamp = TimeStampAt(time);
     return r;
 }
 
