@@ -32,11 +32,12 @@ protected:
     void SetUp() override { startFolder = QDir::currentPath(); }
     void TearDown() override { QDir::setCurrent(startFolder); }
 
-    std::unique_ptr<WindowProgram> start(const std::string& importCode = "")
+    // `more`: further sections of ventorel.ini.
+    std::unique_ptr<WindowProgram> start(const std::string& importCode = "", const std::string& more = "")
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\r\nadresse=" + server.address() +
                                                                "\r\nfichier=history.dat\r\ncodeimport=" + importCode +
-                                                               "\r\n");
+                                                               "\r\n" + more);
         auto window = test::OpenWindow(program, "");
         window->relay().start();
         return window;
@@ -74,6 +75,21 @@ TEST_F(UploadEndToEndTest, FirstReadingIsPostedAboutASecondAfterStart)
         << parts.readingStatusLabel->text().toStdString();
     const QRect status = parts.readingStatusLabel->geometry();
     EXPECT_TRUE(QRect(8, 160, 416, 80).contains(status)) << "left of the pane, under the history path";
+}
+
+TEST_F(UploadEndToEndTest, TheWindowTellsTheOwnersCheckAsTheServiceDoes)
+{
+    writeHistory();  // written long ago: the station is silent
+    test::DemoServer monitor;
+    const auto window = start("", "[surveillance]\r\ncontrole=" + monitor.address() + "/ping/fenetre\r\n");
+    ASSERT_TRUE(monitor.waitForRequests(2, Patience));
+    const auto pings = monitor.requests();
+    EXPECT_EQ(pings[0].path, "/ping/fenetre/start");
+    EXPECT_EQ(pings[1].path, "/ping/fenetre/fail");
+    EXPECT_NE(pings[1].body.find("la station n'\xC3\xA9"
+                                 "crit plus depuis le relev\xC3\xA9 du 2004-05-17 14:05"),
+              std::string::npos)
+        << pings[1].body;
 }
 
 TEST_F(UploadEndToEndTest, DirectSendWritesTheDataRowsThenPostsTheAccessWord)
