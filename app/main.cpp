@@ -57,33 +57,33 @@ std::optional<int> RefusalToRelay(ventorel::RelayLock& lock)
 
 // The station named on the command line; else the program's own folder
 // (installed there with its ventorel.ini); else, installed with no station
-// beside it, the one the owner chooses. Nothing when there is none to relay.
-std::optional<std::string> StationFolder(const std::string& named)
+// beside it, the one the owner chooses. No folder when there is none to relay.
+ventorel::StationChoice StationFolder(const std::string& named)
 {
     if (!named.empty()) {
         if (QFileInfo(QFile::decodeName(named.c_str())).isDir())
-            return named;
+            return {named};
         ventorel::ReportStartFailure(QStringLiteral("Le dossier %1 est introuvable. Si la station a été déplacée : "
                                                     "ventorel-enable NOUVEAU_DOSSIER")
                                          .arg(QFile::decodeName(named.c_str())));
-        return std::nullopt;
+        return {{}, true};
     }
     const std::string own = ventorel::ProgramDirectory();
     if (QFile::exists(QFile::decodeName(ventorel::SettingsPath(own).c_str())))
-        return own;
+        return {own};
     return ventorel::ChooseStation(QFile::decodeName(own.c_str()) + u"ventorel-enable"_qs);
 }
 
 int RunRelay(QApplication& application, const std::string& named)
 {
-    const std::optional<std::string> stationFolder = StationFolder(named);
-    if (!stationFolder)
-        return named.empty() ? 0 : 1;
-    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(*stationFolder).c_str()),
+    const ventorel::StationChoice chosen = StationFolder(named);
+    if (chosen.folder.empty())
+        return chosen.failed ? 1 : 0;
+    ventorel::RelayLock lock(QFile::decodeName(ventorel::SettingsPath(chosen.folder).c_str()),
                              ventorel::RelayLock::Program::Window);
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
-    ventorel::WindowProgram program(*stationFolder, ventorel::UploadSchedule{},
+    ventorel::WindowProgram program(chosen.folder, ventorel::UploadSchedule{},
                                     ventorel::JournalPlace{stderr, ventorel::StateFolder()});
     ventorel::MainWindow& window = program.window();
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,

@@ -27,7 +27,7 @@ QString NoRequestPage(const NoRequest& none, const StationSettings& settings)
                                "<p>Indiquez l\u2019adresse du serveur, par exemple "
                                "<code>adresse=https://meteo.example.org</code>, et l\u2019empreinte de son "
                                "certificat s\u2019il le faut, dans la section <code>[serveur]</code> du fichier "
-                               "<code>%3</code>, puis relancez le programme.</p>")
+                               "<code>%3</code> : il est relu au prochain relev\u00E9, sans rien relancer.</p>")
                     .arg(Sentence(CauseOf(none, settings)).toHtmlEscaped(), none.url.toHtmlEscaped(),
                          settingsFile.toHtmlEscaped()));
 }

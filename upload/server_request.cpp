@@ -32,6 +32,8 @@ std::optional<QByteArray> CertificateDigest(const std::string& fingerprint)
 
 }  // namespace
 
+bool IsServerAddress(const QString& address) { return IsPostable(QUrl(address)); }
+
 PlannedRequest RequestToServer(const StationSettings& settings, std::string_view pagePath, const std::string& body)
 {
     const QString url = FromWindows1252(settings.serverAddress + std::string(pagePath));

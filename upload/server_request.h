@@ -40,6 +40,10 @@ struct NoRequest {
 
 using PlannedRequest = std::variant<ServerRequest, NoRequest>;
 
+// Whether `address`, as "adresse" holds it, makes pages that can be posted
+// to: an absolute http:// or https:// address with a host.
+bool IsServerAddress(const QString& address);
+
 // The post of `body` to the page at `pagePath` under the settings' server
 // address, which is joined to it unchanged; or why there is none.
 PlannedRequest RequestToServer(const StationSettings& settings, std::string_view pagePath, const std::string& body);

@@ -1,5 +1,5 @@
 // Linked into the test programs themselves, not a library: the program's own
-// read() and fsync() calls then bind here, whatever the order of the libraries.
+// read(), write() and fsync() calls then bind here, whatever the order of the libraries.
 // Fortified headers define read() inline themselves: not in this file, which defines it.
 #undef _FORTIFY_SOURCE
 #include "failing_disk.h"
@@ -27,6 +27,10 @@ int readError = 0;
 std::atomic<bool> syncsArmed{false};
 std::string failingFolder;  // with its final "/"
 int syncError = 0;
+
+std::atomic<bool> writesArmed{false};
+std::string fullFolder;  // with its final "/"
+int writeError = 0;
 
 template <typename Function>
 Function Real(const char* name)
@@ -81,6 +85,15 @@ FailingSyncs::FailingSyncs(const std::string& folder, int error)
 
 FailingSyncs::~FailingSyncs() { syncsArmed.store(false); }
 
+FailingWrites::FailingWrites(const std::string& folder, int error)
+{
+    fullFolder = RealPath(folder) + '/';
+    writeError = error;
+    writesArmed.store(true);
+}
+
+FailingWrites::~FailingWrites() { writesArmed.store(false); }
+
 }  // namespace ventorel::test
 
 extern "C" ssize_t read(int descriptor, void* into, size_t count)
@@ -92,6 +105,17 @@ extern "C" ssize_t read(int descriptor, void* into, size_t count)
         return -1;
     }
     return real(descriptor, into, count);
+}
+
+extern "C" ssize_t write(int descriptor, const void* from, size_t count)
+{
+    using namespace ventorel::test;
+    static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (writesArmed.load() && PathOf(descriptor).starts_with(fullFolder)) {
+        errno = writeError;
+        return -1;
+    }
+    return real(descriptor, from, count);
 }
 
 extern "C" int fsync(int descriptor)

@@ -29,4 +29,15 @@ public:
     FailingSyncs& operator=(const FailingSyncs&) = delete;
 };
 
+// A disk that is full under one folder, for as long as the object lives:
+// every write(2) to a file in `folder` fails with `error`. Stands in front
+// of the C library's write() in the same way.
+class FailingWrites {
+public:
+    FailingWrites(const std::string& folder, int error);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
 }  // namespace ventorel::test

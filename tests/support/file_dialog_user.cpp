@@ -24,6 +24,14 @@ FileDialogUser::Answer FileDialogUser::Choose(const QString& path)
     };
 }
 
+FileDialogUser::Answer FileDialogUser::ChooseFolder(const QString& path)
+{
+    return [path](QFileDialog& dialog) {
+        dialog.setDirectory(path);
+        Confirm(dialog);
+    };
+}
+
 FileDialogUser::Answer FileDialogUser::Cancel()
 {
     return [](QFileDialog& dialog) { dialog.reject(); };

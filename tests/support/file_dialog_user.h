@@ -16,6 +16,9 @@ public:
 
     // Types `path` as the file name and confirms.
     static Answer Choose(const QString& path);
+    // Opens the folder `path` in a dialog that chooses folders, and confirms
+    // it: what typing a folder's name leaves to the dialog's own timing.
+    static Answer ChooseFolder(const QString& path);
     static Answer Cancel();
     // What the dialog's save button does.
     static void Confirm(QFileDialog& dialog);
