@@ -214,6 +214,21 @@ TEST_F(FirstStartTest, ASettingsFileThatCannotBeWrittenFailsAndSaysWhatToDo)
     EXPECT_FALSE(std::filesystem::exists(home.file("share/applications")));
 }
 
+TEST_F(FirstStartTest, AnEnablingCommandThatCannotStartIsSaidAndTheStationStillRelays)
+{
+    WriteHistoryFile(station.file("history.dat"), {test::ExampleRecord()});
+    test::WriteFileBytes(station.file("ventorel.ini"), "[serveur]\nadresse=https://meteo.example.org\n");
+    const test::FileDialogUser folder(test::FileDialogUser::ChooseFolder(QString::fromStdString(station.path())));
+    QStringList boxes;
+    const DialogUser<QMessageBox> user{Pressing(QMessageBox::No, boxes), Pressing(QMessageBox::Ok, boxes)};
+
+    const StationChoice chosen = ChooseStation(QString::fromStdString(home.file("ventorel-enable")));
+    EXPECT_EQ(chosen.folder, station.path() + "/");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].contains(QString::fromStdString(home.file("ventorel-enable")) + u" ne d\u00E9marre pas ("_qs))
+        << boxes[1].toStdString();
+}
+
 TEST_F(FirstStartTest, CancellingAtAnyQuestionWritesNothing)
 {
     {

@@ -94,6 +94,29 @@ window_posts_first_reading() {
   grep -q '^\[  PASSED  \] 1 test' "$scratch/gtest.log"
 }
 
+# The window's enabling command as an owner uses it: entries that validate
+# and name the program they start; a station moved and enabled again at its
+# new place still starts at login; --no-autostart and --disable take the
+# entries away.
+enable_keeps_the_start_at_login() {
+  local enable="$1/usr/bin/ventorel-enable" home="$scratch/enable-home" station="$scratch/station météo"
+  mkdir -p "$home" "$station"
+  local at_login="$home/config/autostart" menu="$home/share/applications"
+  local -x HOME="$home" XDG_DATA_HOME="$home/share" XDG_CONFIG_HOME="$home/config"
+  sh "$enable" --autostart "$station" > /dev/null
+  desktop-file-validate "$menu"/ventorel-*.desktop "$at_login"/ventorel-*.desktop || return 1
+  grep -qx 'TryExec=ventorel' "$menu"/ventorel-*.desktop || { echo "no TryExec"; return 1; }
+  mv "$station" "$scratch/moved"
+  sh "$enable" "$scratch/moved" > /dev/null
+  grep -qxF "Exec=ventorel \"$scratch/moved\"" "$at_login"/ventorel-*.desktop ||
+    { echo "the move lost the start at login"; ls -R "$home"; return 1; }
+  [ "$(ls "$at_login" "$menu" | grep -c '^ventorel-')" = 2 ] || { ls -R "$home"; return 1; }
+  sh "$enable" --no-autostart "$scratch/moved" > /dev/null
+  [ -z "$(ls "$at_login")" ] && [ -n "$(ls "$menu")" ] || { ls -R "$home"; return 1; }
+  sh "$enable" --disable "$scratch/moved" > /dev/null
+  [ -z "$(ls "$menu")" ]
+}
+
 check_window_package() {
   local arch=$1 deb="$packages/ventorel_${version}_$1.deb" root="$scratch/window-$1"
   echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
@@ -104,6 +127,8 @@ check_window_package() {
   check "its AppStream metadata validates" \
     appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/fr.ventorel.ventorel.metainfo.xml"
   check "its icon in every size" icons_in_every_size "$root"
+  [ "$arch" != "$native" ] || check "ventorel-enable keeps a moved station's start at login" \
+    enable_keeps_the_start_at_login "$root"
   check "the $arch window program, told a station's folder, posts the first reading" \
     window_posts_first_reading "$arch" "$root"
 }
