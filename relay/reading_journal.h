@@ -39,7 +39,8 @@ struct JournalEvent {
 // "2026-12-16 03:00 la station écrit de nouveau, après 2 h 00 sans relevé".
 // Each is stamped with the local time the station gave its reading, followed
 // by when it was posted where that is more than a minute later: "(envoi du
-// 2026-12-16 01:25)". An outage lasts from the first post lost to the one
+// 2026-12-16 01:25)"; the silent station's warning, with the time of the
+// tick that found it. An outage lasts from the first post lost to the one
 // received, and counts the readings lost, the starting period's tries a
 // second apart as one. What pairs the lines is kept at `memoryPath` (none
 // when empty), so that a restart in between ends them with their true

@@ -56,7 +56,7 @@ void Relay::start()
 
 QDateTime Relay::nextTick() const
 {
-    if (uploadTimer_->intervalAsDuration() == schedule_.startingPeriod)
+    if (!runningPeriod_)
         return {};
     const int remaining = uploadTimer_->isActive() ? uploadTimer_->remainingTime() : uploadTimer_->interval();
     return QDateTime::currentDateTime().addMSecs(remaining);
@@ -113,6 +113,7 @@ void Relay::tick()
     }
     // The running period counts from the first tick that posts.
     SetIntervalKeepingPeriod(*uploadTimer_, schedule_.runningPeriod);
+    runningPeriod_ = true;
     emit tickSucceeded();
     readingsUnderWay_.emplace(++lastPost_, reading);
     emit postRequested(lastPost_, std::get<ServerRequest>(planned));

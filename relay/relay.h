@@ -56,9 +56,8 @@ public:
     // Invalid in the starting period, when the next tick is a moment away.
     QDateTime nextTick() const;
 
-    // Reloads the table and asks for the newest reading to be posted.
-    // Settings that could not be read, or whose folder has moved, are read
-    // again first.
+    // Reads the settings file again, from wherever the folder is now, then
+    // reloads the table and asks for the newest reading to be posted.
     void tick();
 
     // Makes the folder of `path` the current one, where the direct send
@@ -107,6 +106,7 @@ private:
     RegionalSeparators separators_;
     ObservationModel observations_;
     QTimer* const uploadTimer_;
+    bool runningPeriod_ = false;  // a tick has posted: the starting period is over
     std::FILE* const journalStream_;
     ReadingJournal journal_;
     RemoteWatch remoteWatch_;

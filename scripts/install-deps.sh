@@ -10,7 +10,7 @@
 #                              architecture (amd64, arm64, armhf), cross-built
 #                              on x86-64 with Debian's multiarch packages: what
 #                              debian/control says its build needs
-#   install-deps.sh --tests    also the test frameworks, clang and clang-format,
+#   install-deps.sh --tests    also the test frameworks, clang and clang-format, apprise,
 #                              lintian, and on x86-64 what cross-builds and runs
 #                              the programs for 64-bit ARM and the service for
 #                              32-bit ARM under qemu-user, and packages them

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 namespace ventorel {
 
@@ -19,8 +20,20 @@ QString Shown(QString folder)
     return folder;
 }
 
+// `word` as a shell reads it back once pasted: as it is when nothing in it
+// is special to the shell, otherwise between single quotes.
+QString ShellWord(const QString& word)
+{
+    const bool plain = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringView(u"/._-+,:@%=").contains(c);
+    });
+    if (plain)
+        return word;
+    return u'\'' + QString(word).replace(u"'"_qs, u"'\\''"_qs) + u'\'';
+}
+
 // How the owner points the service at a station's folder that has moved.
-QString MoveCommand(const QString& folder) { return u"ventorel-service-enable "_qs + folder; }
+QString MoveCommand(const QString& folder) { return u"ventorel-service-enable "_qs + ShellWord(folder); }
 
 }  // namespace
 

@@ -22,7 +22,8 @@ QString WaitingLine(const RelayLock::Holder& holder);
 // The station's folder is gone at start, and how to point the service at its new place.
 QString FolderGoneLine(const QString& folder);
 
-// The station's folder was found at a new place while the service relays.
+// The station's folder was found at a new place while the service relays,
+// and the command that makes its unit follow, to paste as it is.
 QString MovedLine(const QString& folder);
 
 // What `systemctl status` keeps once the service has stopped at `now`.

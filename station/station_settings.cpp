@@ -33,12 +33,12 @@ std::string ProgramDirectory()
     return QFile::encodeName(QCoreApplication::applicationDirPath() + u'/').toStdString();
 }
 
-std::string SettingsPath(const std::string& programDirectory) { return programDirectory + "ventorel.ini"; }
+std::string SettingsPath(const std::string& stationFolder) { return stationFolder + "ventorel.ini"; }
 
-StationSettings ReadStationSettings(const std::string& programDirectory)
+StationSettings ReadStationSettings(const std::string& stationFolder)
 {
     StationSettings settings;
-    settings.settingsPath = SettingsPath(programDirectory);
+    settings.settingsPath = SettingsPath(stationFolder);
     ProfileFile file({});
     try {
         file = ProfileFile::Load(settings.settingsPath);
@@ -48,7 +48,7 @@ StationSettings ReadStationSettings(const std::string& programDirectory)
     settings.fileMissing =
         settings.readError.empty() && !QFileInfo::exists(QFile::decodeName(settings.settingsPath.c_str()));
     settings.serverAddress = file.value("serveur", "adresse", "");
-    settings.historyPath = programDirectory + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
+    settings.historyPath = stationFolder + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
     settings.importCode = file.value("serveur", "codeimport", "");
     settings.trustedCertificate = file.value("serveur", "certificat", "");
     settings.healthCheck = file.value("surveillance", "controle", "");

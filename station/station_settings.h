@@ -10,7 +10,7 @@ namespace ventorel {
 // Texts are bytes as the file holds them (Windows-1252).
 struct StationSettings {
     std::string serverAddress;       // scheme and host, no trailing "/"
-    std::string historyPath;         // program directory + the "fichier" value
+    std::string historyPath;         // the station's folder + the "fichier" value
     std::string importCode;          // access word of the import page: never shown
     std::string trustedCertificate;  // SHA-256 fingerprint of the server's own certificate, or empty
     // [surveillance]: how the owner is told afar. Both are secrets: never shown whole.
@@ -26,12 +26,12 @@ struct StationSettings {
 // The folder of the running program's executable file itself, ending with
 // "/": the station's folder, where its "ventorel.ini" lies.
 std::string ProgramDirectory();
-// The settings file of the station whose folder is `programDirectory`.
-std::string SettingsPath(const std::string& programDirectory);
+// The settings file of the station whose folder is `stationFolder`.
+std::string SettingsPath(const std::string& stationFolder);
 
-// `programDirectory` ends with "/". A missing file or key gives the defaults,
+// `stationFolder` ends with "/". A missing file or key gives the defaults,
 // as does a file that cannot be read, which readError then tells.
-StationSettings ReadStationSettings(const std::string& programDirectory);
+StationSettings ReadStationSettings(const std::string& stationFolder);
 
 // The keys of the settings file whose values differ between `before` and
 // `after`, in the file's order ("adresse", "fichier", "codeimport",

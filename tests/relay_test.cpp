@@ -106,6 +106,17 @@ TEST_F(RelayTest, TheFirstTickThatPostsSetsTheRunningPeriod)
     EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 3600, 2);
 }
 
+TEST_F(RelayTest, TheStartingPeriodEndsAtTheFirstTickThatPostsWhateverTheSchedule)
+{
+    writeHistory();
+    const auto relay = make("http://127.0.0.1:9", {1h, 1h, 1s});  // periods alike: only the state tells them apart
+    EXPECT_FALSE(relay->nextTick().isValid());
+    relay->start();
+    EXPECT_FALSE(relay->nextTick().isValid()) << "the starting period, a moment from its first try";
+    relay->tick();
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(relay->nextTick()), 3600, 2);
+}
+
 TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
 {
     const auto relay = start("http://127.0.0.1:9");

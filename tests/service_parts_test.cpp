@@ -1,8 +1,9 @@
-// The service's own small parts: its name for a later copy, and its start
-// line.
+// The service's own small parts: its name for a later copy, its start
+// line, and the command it gives for a moved station.
 #include "service/service_name.h"
 #include "service/service_texts.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace ventorel {
@@ -39,6 +40,25 @@ TEST(ServiceStartLine, SaysWhatIsSentAndFromWhere)
     settings.serverAddress = "https://m\xE9t\xE9o.example.org";
     EXPECT_TRUE(StartLine("/home/marie/station/", settings)
                     .startsWith(u"dossier /home/marie/station/, serveur https://m\u00E9t\u00E9o.example.org, "_qs));
+}
+
+TEST(ServiceMovedLine, GivesACommandThatWorksWhenPasted)
+{
+    const QString folders[] = {
+        u"/home/marie/station"_qs,       u"/home/marie/m\u00E9t\u00E9o jardin"_qs, u"/home/marie/l'abri"_qs,
+        u"/home/marie/$HOME `id` \\ \"x\""_qs, u"/home/marie/-n"_qs,
+    };
+    for (const QString& folder : folders) {
+        const QString line = MovedLine(folder);
+        const QString command = line.mid(line.indexOf(u"ventorel-service-enable "_qs));
+        ASSERT_TRUE(command.startsWith(u"ventorel-service-enable "_qs)) << line.toStdString();
+        // What the pasted command's one argument is, as a shell reads it.
+        QProcess shell;
+        shell.start(u"sh"_qs, {u"-c"_qs, u"set -- "_qs + command.mid(24) + u"; printf '%s|%d' \"$1\" $#"_qs});
+        ASSERT_TRUE(shell.waitForFinished());
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), folder + u"|1"_qs) << command.toStdString();
+    }
+    EXPECT_TRUE(MovedLine(u"/home/marie/station/"_qs).endsWith(u"ventorel-service-enable /home/marie/station"_qs));
 }
 
 }  // namespace
