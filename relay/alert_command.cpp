@@ -16,8 +16,9 @@ QString ExitFailure(const QProcess& command)
 {
     if (command.exitStatus() == QProcess::CrashExit)
         return QStringLiteral("apprise s'est arr\u00EAt\u00E9 brutalement");
-    return command.exitCode() == 0 ? QString() : u"apprise a \u00E9chou\u00E9 (code "_qs +
-                                                     QString::number(command.exitCode()) + u')';
+    return command.exitCode() == 0
+               ? QString()
+               : u"apprise a \u00E9chou\u00E9 (code "_qs + QString::number(command.exitCode()) + u')';
 }
 
 }  // namespace
@@ -68,9 +69,9 @@ void AlertCommand::sendNext()
             finish(QStringLiteral("la commande apprise est introuvable (sudo apt install apprise)"));
     });
     // "=" joins each value to its option, so that a text that begins with "-" stays a text.
-    underWay_->start(u"apprise"_qs, {u"--title="_qs + message.title, u"--body="_qs + message.body,
-                                     message.failure ? u"--notification-type=failure"_qs
-                                                     : u"--notification-type=success"_qs});
+    underWay_->start(u"apprise"_qs,
+                     {u"--title="_qs + message.title, u"--body="_qs + message.body,
+                      message.failure ? u"--notification-type=failure"_qs : u"--notification-type=success"_qs});
     patience->start(patience_);
 }
 

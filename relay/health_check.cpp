@@ -40,9 +40,7 @@ QString FailureOf(const QNetworkReply& reply, std::chrono::milliseconds patience
 
 }  // namespace
 
-HealthCheck::HealthCheck(std::chrono::milliseconds patience, QObject* parent) : QObject(parent), patience_(patience)
-{
-}
+HealthCheck::HealthCheck(std::chrono::milliseconds patience, QObject* parent) : QObject(parent), patience_(patience) {}
 
 bool HealthCheck::IsCheckUrl(const QUrl& url)
 {

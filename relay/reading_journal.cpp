@@ -80,16 +80,18 @@ void ReadingJournal::recordArrival(const ReadingStatus& status)
 {
     if (status.fate == ReadingStatus::Fate::Received) {
         if (memory_.interruptedAt.isValid())
-            write(JournalEvent::Kind::ReadingsBack, ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                                            LengthText(memory_.interruptedAt, status.time) + u" ("_qs +
-                                            MissedText(memory_.missed + (memory_.missedAtStart ? 1 : 0)) + u')');
+            write(JournalEvent::Kind::ReadingsBack,
+                  ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                      LengthText(memory_.interruptedAt, status.time) + u" ("_qs +
+                      MissedText(memory_.missed + (memory_.missedAtStart ? 1 : 0)) + u')');
         memory_.interruptedAt = {};
         memory_.missed = 0;
         memory_.missedAtStart = false;
         return;
     }
     if (!memory_.interruptedAt.isValid()) {
-        write(JournalEvent::Kind::ReadingsStopped, ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
+        write(JournalEvent::Kind::ReadingsStopped,
+              ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
         memory_.interruptedAt = status.time;
     }
     // The starting period tries every second for one reading.
@@ -104,12 +106,13 @@ void ReadingJournal::recordStation(const ReadingStatus& status)
     if (!status.recordedAt.isValid() || status.silentSince == memory_.silentSince)
         return;  // no record read, or nothing new
     if (memory_.silentSince.isValid() && status.recordedAt > memory_.silentSince)
-        write(JournalEvent::Kind::StationWritesAgain, Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
-                                        LengthText(memory_.silentSince, status.recordedAt) + u" sans relev\u00E9"_qs);
+        write(JournalEvent::Kind::StationWritesAgain,
+              Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
+                  LengthText(memory_.silentSince, status.recordedAt) + u" sans relev\u00E9"_qs);
     if (status.silentSince.isValid())
         write(JournalEvent::Kind::StationSilent, Stamp(status.time) +
-                                         u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +
-                                         Stamp(status.silentSince));
+                                                     u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +
+                                                     Stamp(status.silentSince));
     memory_.silentSince = status.silentSince;
 }
 

@@ -66,7 +66,7 @@ private:
     std::FILE* out_;
     std::string memoryPath_;
     JournalMemory memory_;
-    bool keepFailed_ = false;  // said once
+    bool keepFailed_ = false;            // said once
     std::vector<JournalEvent> written_;  // by the record under way
 };
 

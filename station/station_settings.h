@@ -16,9 +16,9 @@ struct StationSettings {
     // [surveillance]: how the owner is told afar. Both are secrets: never shown whole.
     std::string healthCheck;   // "controle": a dead man's switch check's URL, or empty
     std::string alertTargets;  // "alerte": Apprise URLs separated by spaces, or empty
-    std::string settingsPath;        // the file these came from, to tell the user where to edit them
-    std::string readError;           // why that file is there but cannot be read; empty when it was read or is missing
-    bool fileMissing = false;        // the defaults stand in for a file that is not there
+    std::string settingsPath;  // the file these came from, to tell the user where to edit them
+    std::string readError;     // why that file is there but cannot be read; empty when it was read or is missing
+    bool fileMissing = false;  // the defaults stand in for a file that is not there
 
     bool operator==(const StationSettings&) const = default;
 };

@@ -166,12 +166,13 @@ TEST_F(FirstStartTest, EachAnswerThatCannotServeIsAskedAgainWithItsReason)
     std::unique_ptr<test::FileDialogUser> secondFolder;
     const test::FileDialogUser firstFolder(test::FileDialogUser::ChooseFolder(QString::fromStdString(empty.path())));
     QStringList boxes, questions;
-    const DialogUser<QMessageBox> user{[&](QMessageBox& box) {
-                                           secondFolder = std::make_unique<test::FileDialogUser>(
-                                               test::FileDialogUser::ChooseFolder(QString::fromStdString(station.path())));
-                                           Clicking(u"Choisir un autre dossier"_qs, boxes)(box);
-                                       },
-                                       Pressing(QMessageBox::No, boxes)};
+    const DialogUser<QMessageBox> user{
+        [&](QMessageBox& box) {
+            secondFolder = std::make_unique<test::FileDialogUser>(
+                test::FileDialogUser::ChooseFolder(QString::fromStdString(station.path())));
+            Clicking(u"Choisir un autre dossier"_qs, boxes)(box);
+        },
+        Pressing(QMessageBox::No, boxes)};
     const DialogUser<QInputDialog> address{Typing(u"127.0.0.1:44645"_qs, questions),
                                            Typing(u"htpp://127.0.0.1:44645"_qs, questions),
                                            Typing(u"https://"_qs, questions), Typing(u""_qs, questions),

@@ -53,11 +53,12 @@ protected:
     }
     void take(Relay& relay, Step step)
     {
-        const QDateTime recorded = QDateTime::currentDateTime().addSecs(step == Step::ReceivedFromSilentStation ? -3 * 3600 : 0);
+        const QDateTime recorded =
+            QDateTime::currentDateTime().addSecs(step == Step::ReceivedFromSilentStation ? -3 * 3600 : 0);
         WriteHistoryFile(station.file("history.dat"), {test::ExampleRecordAt(recorded)});
         relay.tick();
-        const PostOutcome outcome = step == Step::Refused ? PostOutcome{Ending::RefusedByServer, 500}
-                                                          : PostOutcome{Ending::Accepted, 200};
+        const PostOutcome outcome =
+            step == Step::Refused ? PostOutcome{Ending::RefusedByServer, 500} : PostOutcome{Ending::Accepted, 200};
         relay.postEnded(posts->back().front().value<quint64>(), outcome);
     }
     QString statusLine() const
@@ -254,7 +255,8 @@ TEST_F(RemoteWatchTest, AlertsWithNoAppriseCommandAreSaidOnceWithHowToInstallIt)
     const auto relay = make("alerte=mailtos://marie:s3cr3t@example.org ntfys://ntfy.sh/s3cr3t");
     for (const Step step : {Step::Refused, Step::Received, Step::Refused})
         take(*relay, step);
-    const std::string said = "alerte non envoy\xC3\xA9" "e (mailtos://\xE2\x80\xA6, ntfys://\xE2\x80\xA6) : "
+    const std::string said = "alerte non envoy\xC3\xA9"
+                             "e (mailtos://\xE2\x80\xA6, ntfys://\xE2\x80\xA6) : "
                              "la commande apprise est introuvable (sudo apt install apprise).";
     ASSERT_TRUE(test::WaitFor([&] { return !journalLines("apprise").empty(); }, Patience));
     EXPECT_EQ(journalLines("alerte"), std::vector<std::string>{said}) << "said once for three alerts";

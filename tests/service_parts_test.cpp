@@ -45,8 +45,9 @@ TEST(ServiceStartLine, SaysWhatIsSentAndFromWhere)
 TEST(ServiceMovedLine, GivesACommandThatWorksWhenPasted)
 {
     const QString folders[] = {
-        u"/home/marie/station"_qs,       u"/home/marie/m\u00E9t\u00E9o jardin"_qs, u"/home/marie/l'abri"_qs,
-        u"/home/marie/$HOME `id` \\ \"x\""_qs, u"/home/marie/-n"_qs,
+        u"/home/marie/station"_qs, u"/home/marie/m\u00E9t\u00E9o jardin"_qs,
+        u"/home/marie/l'abri"_qs,  u"/home/marie/$HOME `id` \\ \"x\""_qs,
+        u"/home/marie/-n"_qs,
     };
     for (const QString& folder : folders) {
         const QString line = MovedLine(folder);

@@ -70,10 +70,10 @@ TEST_F(StationSettingsTest, WithoutAFileUsesTheDefaults)
 
 TEST_F(StationSettingsTest, ReadsTheKeysOfTheServeurAndSurveillanceSections)
 {
-    const StationSettings settings =
-        readWith("[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n"
-                 "Certificat=9A:18:69\r\ncontrole=http://not-here\r\n[Surveillance]\r\ncontrole=https://hc-ping.com/0a1b\r\n"
-                 "alerte=mailtos://marie:s\xE9same@example.org ntfys://ntfy.sh/ma-station\r\n");
+    const StationSettings settings = readWith(
+        "[serveur]\r\nadresse=http://127.0.0.1:8080\r\nfichier=station.dat\r\ncodeimport=s\xE9same & co\r\n"
+        "Certificat=9A:18:69\r\ncontrole=http://not-here\r\n[Surveillance]\r\ncontrole=https://hc-ping.com/0a1b\r\n"
+        "alerte=mailtos://marie:s\xE9same@example.org ntfys://ntfy.sh/ma-station\r\n");
     EXPECT_EQ(settings.serverAddress, "http://127.0.0.1:8080");
     EXPECT_EQ(settings.historyPath, folder.path() + "/station.dat");
     EXPECT_EQ(settings.importCode, "s\xE9same & co");
