@@ -110,7 +110,7 @@ enable_keeps_the_start_at_login() {
   sh "$enable" "$scratch/moved" > /dev/null
   grep -qxF "Exec=ventorel \"$scratch/moved\"" "$at_login"/ventorel-*.desktop ||
     { echo "the move lost the start at login"; ls -R "$home"; return 1; }
-  [ "$(ls "$at_login" "$menu" | grep -c '^ventorel-')" = 2 ] || { ls -R "$home"; return 1; }
+  [ "$(find "$at_login" "$menu" -name 'ventorel-*.desktop' | wc -l)" = 2 ] || { ls -R "$home"; return 1; }
   sh "$enable" --no-autostart "$scratch/moved" > /dev/null
   [ -z "$(ls "$at_login")" ] && [ -n "$(ls "$menu")" ] || { ls -R "$home"; return 1; }
   sh "$enable" --disable "$scratch/moved" > /dev/null
