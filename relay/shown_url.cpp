@@ -14,8 +14,9 @@ QString SchemeOf(const QString& url)
 {
     const qsizetype end = url.indexOf(u"://"_qs);
     const QString scheme = url.left(std::max<qsizetype>(end, 0));
+    // A scheme is ASCII: anything else before "://" may be anybody's text.
     const bool plain = !scheme.isEmpty() && std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
-        return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
     });
     return plain ? scheme + u"://"_qs : QString();
 }

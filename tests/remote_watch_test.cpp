@@ -274,13 +274,15 @@ TEST(ShownUrl, ShowsNoMoreOfASecretUrlThanItsSchemeAndACheckHost)
         {"https://marie:p@ss@hc-ping.com/s3cr3t", u"https://\u2026"_qs},
         {"https://hc-ping.com:s3cr3t/", u"https://\u2026"_qs},
         {"hc-ping.com/0a1b2c3d", u"\u2026"_qs},
+        {u"\u00FFreps://marie:s3cr3t]"_qs, u"\u2026"_qs},
         {"https://", u"https://\u2026"_qs},
         {"", u"\u2026"_qs},
     };
     for (const auto& [url, shown] : checks)
         EXPECT_EQ(CheckUrlShown(url), shown) << url.toStdString();
-    EXPECT_EQ(AlertUrlsShown(u"mailtos://marie:s3cr3t@gmail.com  tgram://123456:ABC/789 s3cr3t ://s3cr3t"_qs),
-              u"mailtos://\u2026, tgram://\u2026, \u2026, \u2026"_qs);
+    EXPECT_EQ(AlertUrlsShown(
+                  u"mailtos://marie:s3cr3t@gmail.com  tgram://123456:ABC/789 s3cr3t ://s3cr3t s\u00E9cr\u00E8t://x"_qs),
+              u"mailtos://\u2026, tgram://\u2026, \u2026, \u2026, \u2026"_qs);
 }
 
 }  // namespace
