@@ -42,11 +42,6 @@ QString FailureOf(const QNetworkReply& reply, std::chrono::milliseconds patience
 
 HealthCheck::HealthCheck(std::chrono::milliseconds patience, QObject* parent) : QObject(parent), patience_(patience) {}
 
-bool HealthCheck::IsCheckUrl(const QUrl& url)
-{
-    return url.isValid() && (url.scheme() == u"http"_qs || url.scheme() == u"https"_qs) && !url.host().isEmpty();
-}
-
 void HealthCheck::send(const QUrl& check, Ping ping, const QString& body)
 {
     waiting_.push_back({PingUrl(check, ping), body.toUtf8()});

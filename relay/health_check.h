@@ -23,11 +23,8 @@ public:
 
     explicit HealthCheck(std::chrono::milliseconds patience, QObject* parent = nullptr);
 
-    // `check` is an http or https URL with a host (IsCheckUrl).
+    // `check` is an http or https URL with a host (IsServerAddress).
     void send(const QUrl& check, Ping ping, const QString& body);
-
-    // Whether `url` can be pinged at all.
-    static bool IsCheckUrl(const QUrl& url);
 
 signals:
     // How the ping ended: `failure` says why the monitor did not take it,

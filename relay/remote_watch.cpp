@@ -3,6 +3,7 @@
 #include "base/windows1252.h"
 #include "relay/shown_url.h"
 #include "relay/standard_error.h"
+#include "upload/server_request.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +59,11 @@ void RemoteWatch::useSettings(const StationSettings& settings)
         clear(alertTrouble_);
 
     const QString check = FromWindows1252(settings.healthCheck).trimmed();
-    checkUrl_ = QUrl(check, QUrl::StrictMode);
+    checkUrl_ = QUrl(check);
     if (check.isEmpty()) {
         checkUrl_.clear();
         clear(checkTrouble_);
-    } else if (!HealthCheck::IsCheckUrl(checkUrl_)) {
+    } else if (!IsServerAddress(check)) {
         checkUrl_.clear();
         note(checkTrouble_, QStringLiteral("controle= de ventorel.ini non valide (%1 : adresse http:// ou "
                                            "https:// attendue)")
