@@ -8,7 +8,7 @@
 # default). On x86-64 the programs are cross-built for 64-bit ARM, whose core
 # tests and both programs' first reading run there under qemu-user, and the
 # service and core for 32-bit ARM, whose core tests run there too. Last, the
-# service's Debian packages are built (dpkg-buildpackage) and checked, and an
+# Debian packages, the service's and the window's, are built (dpkg-buildpackage) and checked, and an
 # owner's whole path with this machine's package is walked under a real
 # systemd booted in a container. Each configuration is built once.
 set -euo pipefail
@@ -103,8 +103,8 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
 fi
 
 step "packages, and an owner's path under systemd beside them"
-# The service's packages, built with dpkg-buildpackage, each checked with
-# lintian and its program posting the first reading on its architecture.
+# The packages, the service's and the window's, built with dpkg-buildpackage, each checked with
+# lintian and each program posting the first reading on its architecture.
 # The walk, which mostly waits on systemd, takes this machine's package
 # while the others build.
 native=$(dpkg --print-architecture)
