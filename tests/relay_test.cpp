@@ -279,13 +279,16 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
         return lastStatus(statuses);
     };
 
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord.addSecs(60))});
+    EXPECT_FALSE(postAndReceive().silentSince.isValid()) << "silent after one period and a half";
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord)});
     const ReadingStatus silent = postAndReceive();
     EXPECT_EQ(silent.silentSince, RecordedAt(test::ExampleRecordAt(lastRecord).timeStamp));
     EXPECT_TRUE(
         StatusLineText(silent, QDateTime::currentDateTime())
             .contains(u"La station n'a rien \u00E9crit depuis "_qs + silent.silentSince.toString(u"HH'h'mm"_qs)));
     postAndReceive();
-    EXPECT_EQ(posts.size(), 2) << "a silent station's newest reading is still posted";
+    EXPECT_EQ(posts.size(), 3) << "a silent station's newest reading is still posted";
 
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())}, true);
     EXPECT_FALSE(postAndReceive().silentSince.isValid());
@@ -369,6 +372,9 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
          u"Relev\u00E9 de 14h20 (envoi \u00E0 14h40) re\u00E7u par le serveur (200). Prochain envoi \u00E0 15h00."_qs},
         {{Fate::NotReceived, at1440, "serveur injoignable", at1420, at1500, yesterday},
          u"Relev\u00E9 du 15/12 \u00E0 14h20 (envoi \u00E0 14h40) non re\u00E7u : serveur injoignable."_qs + tail},
+        {{Fate::Received, yesterday.addSecs(600), "200", yesterday, at1440, yesterday},
+         u"Relev\u00E9 du 15/12 \u00E0 14h20 (envoi le 15/12 \u00E0 14h30) re\u00E7u par le serveur (200). "
+         u"Prochain envoi \u00E0 14h40."_qs},
         // A station that stopped writing, and a reading of another year.
         {{Fate::Received, at1440, "200", at1420, at1500, at1420, at1420},
          u"Relev\u00E9 de 14h20 (envoi \u00E0 14h40) re\u00E7u par le serveur (200). La station n'a rien "
@@ -525,6 +531,18 @@ TEST(ReadingJournal, AnOutageOrASilentStationAcrossARestartEndsWithItsTrueLength
                                                "r\xC3\xA9tablis apr\xC3\xA8s 1 h 20 (3 relev\xC3\xA9s non "
                                                "re\xC3\xA7us)\n"}))
         << "the outage and the silent station were said again, or not ended";
+}
+
+TEST(JournalMemory, KeepsEveryFieldAsOneInstantWhateverTheTimeZone)
+{
+    const test::TempFolder state;
+    const JournalMemory kept{InParis(QDate(2026, 12, 16), QTime(14, 40)), 3, true,
+                             InParis(QDate(2026, 12, 16), QTime(12, 0))};
+    KeepJournalMemory(state.file("station.journal"), kept);
+    EXPECT_EQ(RecallJournalMemory(state.file("station.journal")), kept);
+    EXPECT_NE(test::ReadFileBytes(state.file("station.journal")).find("interrompus=2026-12-16T13:40:00.000Z\n"),
+              std::string::npos)
+        << "a time the local zone would read otherwise after a change of zone or of daylight saving";
 }
 
 TEST(ReadingJournal, ADamagedOrUnwritableMemoryCostsOnlyThePairing)

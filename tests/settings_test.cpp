@@ -4,6 +4,7 @@
 #include "support/test_files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -80,6 +81,21 @@ TEST_F(StationSettingsTest, ReadsTheKeysOfTheServeurAndSurveillanceSections)
     EXPECT_EQ(settings.trustedCertificate, "9A:18:69");
     EXPECT_EQ(settings.healthCheck, "https://hc-ping.com/0a1b");
     EXPECT_EQ(settings.alertTargets, "mailtos://marie:s\xE9same@example.org ntfys://ntfy.sh/ma-station");
+}
+
+TEST_F(StationSettingsTest, EachKeyChangedAloneIsNamedAlone)
+{
+    const std::string before = "[serveur]\nadresse=a\nfichier=f\ncodeimport=c\ncertificat=e\n[surveillance]\n"
+                               "controle=k\nalerte=l\n";
+    const StationSettings read = readWith(before);
+    for (const char* key : {"adresse", "fichier", "codeimport", "certificat", "controle", "alerte"}) {
+        SCOPED_TRACE(key);
+        std::string edited = before;
+        const std::size_t value = edited.find(std::string("\n") + key + "=") + std::strlen(key) + 2;
+        edited.insert(value, "x");
+        EXPECT_EQ(ChangedKeys(read, readWith(edited)), std::vector<std::string>{key});
+    }
+    EXPECT_EQ(ChangedKeys(read, readWith(before)), std::vector<std::string>{});
 }
 
 TEST_F(StationSettingsTest, HistoryPathIsTheValueAppendedToTheProgramFolder)
