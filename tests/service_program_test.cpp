@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Installed, FirstReadingTest, testing::Values(false, tru
 
 TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
 {
-    service.start(With({{"NOTIFY_SOCKET", systemd.path()}}));
+    service.start(With({{"NOTIFY_SOCKET", systemd.path()}, {"JOURNAL_STREAM", service.journalStream()}}));
     ASSERT_TRUE(WaitForText(service, "Fichier introuvable"));
     const std::string moved = service.folder().path() + "-moved";
     std::filesystem::rename(service.folder().path(), moved);
@@ -135,10 +135,10 @@ TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
     ASSERT_TRUE(posted) << service.standardError();
     EXPECT_EQ(server.requests().front().body, test::ExampleBody);
     EXPECT_EQ(LineWith(service.standardError(), "maintenant"),
-              "ventorel-service : le dossier de la station est maintenant " + moved +
+              "<4>ventorel-service : le dossier de la station est maintenant " + moved +
                   " ; pour que le service l'y retrouve apr\xC3\xA8s un red\xC3\xA9marrage : ventorel-service-enable " +
                   moved)
-        << "once, with the command that moves its unit";
+        << "once, as a warning, with the command that moves its unit";
 }
 
 TEST_F(ServiceProgramTest, ASettingsFileWrittenAfterTheStartIsReadAtTheNextTick)
