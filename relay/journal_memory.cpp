@@ -17,6 +17,7 @@ constexpr char InterruptedAt[] = "interrompus";
 constexpr char Missed[] = "non_recus";
 constexpr char MissedAtStart[] = "non_recus_au_demarrage";
 constexpr char SilentSince[] = "station_muette_depuis";
+constexpr char ReceivedBefore[] = "dernier_recu";
 constexpr std::size_t MaxBytes = 4096;
 
 QString TimeText(const QDateTime& time)
@@ -51,6 +52,8 @@ JournalMemory RecallJournalMemory(const std::string& path)
             memory.missedAtStart = value == u"1";
         else if (key == QLatin1String(SilentSince))
             memory.silentSince = TimeOf(value);
+        else if (key == QLatin1String(ReceivedBefore))
+            memory.receivedBefore = TimeOf(value);
         if (!number || memory.missed < 0)
             return {};
     }
@@ -68,6 +71,7 @@ void KeepJournalMemory(const std::string& path, const JournalMemory& memory)
     line(Missed, QString::number(memory.missed));
     line(MissedAtStart, memory.missedAtStart ? u"1"_qs : u"0"_qs);
     line(SilentSince, TimeText(memory.silentSince));
+    line(ReceivedBefore, TimeText(memory.receivedBefore));
     ReplacementFile file(path);
     file.writeAll(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     file.commit();

@@ -6,13 +6,15 @@
 namespace ventorel {
 
 // What the journal remembers across restarts to pair its lines: when
-// readings stopped arriving and how many were lost since, and the time of the
-// last record of a station that stopped writing. Invalid times: nothing to pair.
+// readings stopped arriving, how many were lost since and the station's time
+// of the last one received before, and the time of the last record of a
+// station that stopped writing. Invalid times: nothing to pair.
 struct JournalMemory {
     QDateTime interruptedAt;
     int missed = 0;
     bool missedAtStart = false;
     QDateTime silentSince;
+    QDateTime receivedBefore;
 
     bool operator==(const JournalMemory&) const = default;
 };

@@ -42,7 +42,7 @@ QString ReadingStamp(const ReadingStatus& status)
     if (!status.recordedAt.isValid())
         return Stamp(status.time) + u' ';
     QString stamp = Stamp(status.recordedAt) + u' ';
-    if (status.postedLate())
+    if (status.postedApart())
         stamp += u"(envoi du "_qs + Stamp(status.time) + u") "_qs;
     return stamp;
 }
@@ -87,12 +87,14 @@ void ReadingJournal::recordArrival(const ReadingStatus& status)
         memory_.interruptedAt = {};
         memory_.missed = 0;
         memory_.missedAtStart = false;
+        memory_.receivedBefore = {};
         return;
     }
     if (!memory_.interruptedAt.isValid()) {
         write(JournalEvent::Kind::ReadingsStopped,
               ReadingStamp(status) + u"relev\u00E9s interrompus : "_qs + status.detail);
         memory_.interruptedAt = status.time;
+        memory_.receivedBefore = status.lastReceived;
     }
     // The starting period tries every second for one reading.
     if (status.nextTick.isValid())
@@ -114,6 +116,13 @@ void ReadingJournal::recordStation(const ReadingStatus& status)
                                                      u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +
                                                      Stamp(status.silentSince));
     memory_.silentSince = status.silentSince;
+}
+
+QString ClockAheadLine(const QDateTime& recordedAt, const QDateTime& now)
+{
+    return QStringLiteral("l'horloge de la station avance : son dernier relev\u00E9 est dat\u00E9 du %1, il est %2 "
+                          "ici ; r\u00E9glez-la.")
+        .arg(Stamp(recordedAt), Stamp(now));
 }
 
 void ReadingJournal::write(JournalEvent::Kind kind, const QString& line)

@@ -38,7 +38,7 @@ struct JournalEvent {
 // "2026-12-16 01:45 la station n'écrit plus depuis le relevé du 2026-12-16 01:00",
 // "2026-12-16 03:00 la station écrit de nouveau, après 2 h 00 sans relevé".
 // Each is stamped with the local time the station gave its reading, followed
-// by when it was posted where that is more than a minute later: "(envoi du
+// by when it was posted where the two are more than a minute apart: "(envoi du
 // 2026-12-16 01:25)"; the silent station's warning, with the time of the
 // tick that found it. An outage lasts from the first post lost to the one
 // received, and counts the readings lost, the starting period's tries a
@@ -56,6 +56,10 @@ public:
 
     // The lines it wrote for `status`, in their order.
     std::vector<JournalEvent> record(const ReadingStatus& status);
+    // The station's time of the last reading received before readings
+    // stopped, while they have not arrived again, a restart in between;
+    // invalid otherwise.
+    QDateTime receivedBeforeOutage() const { return memory_.receivedBefore; }
 
 private:
     void recordArrival(const ReadingStatus& status);
@@ -69,5 +73,11 @@ private:
     bool keepFailed_ = false;            // said once
     std::vector<JournalEvent> written_;  // by the record under way
 };
+
+// The warning for a station whose newest record, taken at `recordedAt` by
+// its clock, is dated past `now` by more than a period: "l'horloge de la
+// station avance : son dernier relevé est daté du 2027-06-01 12:00, il est
+// 2026-12-18 12:30 ici ; réglez-la."
+QString ClockAheadLine(const QDateTime& recordedAt, const QDateTime& now);
 
 }  // namespace ventorel

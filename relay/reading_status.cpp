@@ -32,7 +32,7 @@ QString ReadingOf(const ReadingStatus& status, const QDateTime& now)
     const QDateTime& time = status.recordedAt.isValid() ? status.recordedAt : status.time;
     QString text =
         SameDay(time, now) ? u"Relev\u00E9 de "_qs + ClockText(time) : u"Relev\u00E9 du "_qs + DayAndClock(time, now);
-    if (status.postedLate())
+    if (status.postedApart())
         text += u" (envoi "_qs + AtTime(status.time, now) + u')';
     return text;
 }

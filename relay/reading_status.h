@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 
 namespace ventorel {
 
@@ -34,8 +35,9 @@ struct ReadingStatus {
     QStringList remoteTroubles = {};
 
     bool isFailure() const { return fate != Fate::Received; }
-    // Posted more than a minute after the station gave it: both times are said.
-    bool postedLate() const { return recordedAt.isValid() && recordedAt.secsTo(time) > 60; }
+    // Posted more than a minute apart from the time the station gave it,
+    // later or, by a station's clock that is ahead, earlier: both times are said.
+    bool postedApart() const { return recordedAt.isValid() && std::abs(recordedAt.secsTo(time)) > 60; }
 };
 
 // A time as of `now`: "à 14h40", or with its date when it is another day's:
@@ -56,7 +58,7 @@ QString CauseOf(const NoRequest& none, const StationSettings& settings);
 // The status line as of `now`: "Relevé de 14h20 reçu par le serveur (200).
 // Prochain envoi à 14h40."; times of another day than `now`'s carry the date.
 // The reading is named by the time the station gave it, and by when it was
-// posted too where that is more than a minute later: "Relevé de 01h00
+// posted too where the two are more than a minute apart: "Relevé de 01h00
 // (envoi à 01h25) …". A station that stopped writing is said:
 // "La station n'a rien écrit depuis 01h00." So is a way of telling the owner
 // afar that fails: "Contrôle injoignable (https://hc-ping.com/…) : …".

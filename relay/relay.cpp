@@ -41,6 +41,8 @@ Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, const Jo
 {
     uploadTimer_->setInterval(schedule_.startingPeriod);
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
+    // An outage that a restart interrupted still knows the last reading received.
+    lastReceived_ = journal_.receivedBeforeOutage();
     remoteWatch_.useSettings(settings_);
     connect(&remoteWatch_, &RemoteWatch::troublesChanged, this, [this] {
         if (lastStatus_)
@@ -166,6 +168,11 @@ Relay::Reading Relay::noteNewestReading(const QDateTime& tick)
     const QDateTime recordedAt = newest ? RecordedAt(newest->record.timeStamp) : QDateTime();
     const auto silentFor = std::chrono::seconds(recordedAt.isValid() ? recordedAt.secsTo(tick) : 0);
     silentSince_ = silentFor > 2 * schedule_.runningPeriod ? recordedAt : QDateTime();
+    // A clock ahead would also keep a station that stops from being told silent for as long.
+    const bool clockAhead = -silentFor > schedule_.runningPeriod;
+    if (clockAhead && !clockAheadSaid_)
+        Say(journalStream_, LinePriority::Warning, ClockAheadLine(recordedAt, tick));
+    clockAheadSaid_ = clockAhead;
     return {tick, recordedAt};
 }
 

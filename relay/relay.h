@@ -115,6 +115,7 @@ private:
     std::map<quint64, Reading> readingsUnderWay_;
     QDateTime lastReceived_;
     QDateTime silentSince_;  // see ReadingStatus::silentSince
+    bool clockAheadSaid_ = false;
 };
 
 }  // namespace ventorel

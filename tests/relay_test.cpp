@@ -302,6 +302,25 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
         << lines[1];
 }
 
+TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWent)
+{
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(2 * 3600);
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(ahead)});
+    const auto relay = make("http://127.0.0.1:9");  // an hour's running period
+    QSignalSpy posts(relay.get(), &Relay::postRequested);
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    for (int reading = 0; reading < 2; ++reading) {
+        relay->tick();
+        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    }
+    EXPECT_TRUE(StatusLineText(lastStatus(statuses), QDateTime::currentDateTime()).contains(u"(envoi "_qs))
+        << "a reading dated after its post said as if it went when it was taken";
+    const std::vector<std::string> lines = journalLines();
+    ASSERT_EQ(lines.size(), 1u) << journal.text();
+    EXPECT_TRUE(lines[0].starts_with("l'horloge de la station avance : son dernier relev\xC3\xA9 est dat\xC3\xA9 du "))
+        << lines[0];
+}
+
 TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
 {
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())});
@@ -318,6 +337,27 @@ TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
     EXPECT_EQ(journalLines(), std::vector<std::string>({"relev\xC3\xA9s interrompus : serveur injoignable",
                                                         "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 0 s (1 "
                                                         "relev\xC3\xA9 non re\xC3\xA7u)"}));
+}
+
+TEST_F(RelayTest, AfterARestartDuringAnOutageTheStatusStillNamesTheLastReadingReceived)
+{
+    const QDateTime recorded = QDateTime::currentDateTime().addSecs(-600);
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(recorded)});
+    const auto postEndingAs = [](Relay& relay, const PostOutcome& outcome) {
+        QSignalSpy posts(&relay, &Relay::postRequested);
+        relay.tick();
+        relay.postEnded(posts.back().front().value<quint64>(), outcome);
+    };
+    {
+        const auto relay = make("http://127.0.0.1:9");
+        postEndingAs(*relay, {Ending::Accepted, 200});
+        postEndingAs(*relay, {Ending::ServerUnreachable});
+    }
+    const auto relay = make("http://127.0.0.1:9");
+    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+    postEndingAs(*relay, {Ending::ServerUnreachable});
+    EXPECT_EQ(lastStatus(statuses).lastReceived, RecordedAt(test::ExampleRecordAt(recorded).timeStamp))
+        << "the restart forgot the last reading received";
 }
 
 TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
@@ -372,6 +412,9 @@ TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
          u"Relev\u00E9 de 14h20 (envoi \u00E0 14h40) re\u00E7u par le serveur (200). Prochain envoi \u00E0 15h00."_qs},
         {{Fate::NotReceived, at1440, "serveur injoignable", at1420, at1500, yesterday},
          u"Relev\u00E9 du 15/12 \u00E0 14h20 (envoi \u00E0 14h40) non re\u00E7u : serveur injoignable."_qs + tail},
+        // A station whose clock is ahead: its reading is said posted before it was taken.
+        {{Fate::Received, at1420, "200", at1420, at1440, at1440},
+         u"Relev\u00E9 de 14h40 (envoi \u00E0 14h20) re\u00E7u par le serveur (200). Prochain envoi \u00E0 14h40."_qs},
         {{Fate::Received, yesterday.addSecs(600), "200", yesterday, at1440, yesterday},
          u"Relev\u00E9 du 15/12 \u00E0 14h20 (envoi le 15/12 \u00E0 14h30) re\u00E7u par le serveur (200). "
          u"Prochain envoi \u00E0 14h40."_qs},
@@ -537,7 +580,7 @@ TEST(JournalMemory, KeepsEveryFieldAsOneInstantWhateverTheTimeZone)
 {
     const test::TempFolder state;
     const JournalMemory kept{InParis(QDate(2026, 12, 16), QTime(14, 40)), 3, true,
-                             InParis(QDate(2026, 12, 16), QTime(12, 0))};
+                             InParis(QDate(2026, 12, 16), QTime(12, 0)), InParis(QDate(2026, 12, 16), QTime(14, 20))};
     KeepJournalMemory(state.file("station.journal"), kept);
     EXPECT_EQ(RecallJournalMemory(state.file("station.journal")), kept);
     EXPECT_NE(test::ReadFileBytes(state.file("station.journal")).find("interrompus=2026-12-16T13:40:00.000Z\n"),
