@@ -246,6 +246,13 @@ exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$scr
 echo "   exposure: $exposure"
 check "the unit's exposure is 4.0 or lower" python3 -c "import sys; sys.exit(not 0 < float('${exposure:-99}') <= 4.0)"
 
+say "a removal that fails"
+# What dpkg runs when a removal fails after the package's prerm.
+in_container /var/lib/dpkg/info/ventorel-service.prerm remove
+check "the removal's first step stops the relays" relays_stopped "$new_unit"
+in_container /var/lib/dpkg/info/ventorel-service.postinst abort-remove
+check "and its undoing starts them again" waits_for 50 loaded_and_active "$new_unit"
+
 say "remove, install again"
 in_container apt-get remove -y -q ventorel-service > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "removing the package stops every relay" relays_stopped "$new_unit"
