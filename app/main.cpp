@@ -2,7 +2,8 @@
 //   ventorel [DOSSIER]
 // relays for the station whose ventorel.ini is in DOSSIER; by default the
 // program's own folder, or, when that holds no ventorel.ini (a package's
-// program), the folder the owner chooses at the first start.
+// program), the folder the owner chooses at the first start; --help and
+// --version answer and exit.
 #include "app/application_setup.h"
 #include "app/bring_to_front.h"
 #include "app/browser_engine.h"
@@ -97,16 +98,11 @@ int RunRelay(QApplication& application, const std::string& named)
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-    const auto command = ventorel::ReadStationCommand(arguments);
-    if (!command || command->help) {
-        std::fputs(ventorel::StationUsage("ventorel").c_str(), command ? stdout : stderr);
-        return command ? 0 : 2;
-    }
+    const ventorel::CommandLine command = ventorel::ReadCommandLine(argc, argv, "ventorel");
+    if (command.exitCode)
+        return *command.exitCode;
     // Qt reads none of the command line: only the program's own name reaches it.
     return ventorel::RunApplication(argc > 0 ? 1 : 0, argv, [&command](QApplication& application) {
-        return RunRelay(application, command->stationFolder);
+        return RunRelay(application, command.stationFolder);
     });
 }

@@ -2,7 +2,7 @@
 // program's relay, posting with Qt Network, its status told to systemd.
 //   ventorel-service [FOLDER]
 // relays for the station whose ventorel.ini is in FOLDER, by default the
-// program's own folder.
+// program's own folder; --help and --version answer and exit.
 #include "base/stop_signals.h"
 #include "relay/standard_error.h"
 #include "relay/station_command.h"
@@ -31,17 +31,11 @@ int main(int argc, char** argv)
     // Qt reads none of the command line: only the program's own name reaches it.
     int ownName = argc > 0 ? 1 : 0;
     QCoreApplication application(ownName, argv);
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-    const auto command = ventorel::ReadStationCommand(arguments);
-    const std::string usage = ventorel::StationUsage("ventorel-service");
-    if (!command || command->help) {
-        std::fputs(usage.c_str(), command ? stdout : stderr);
-        return command ? 0 : 2;
-    }
+    const ventorel::CommandLine command = ventorel::ReadCommandLine(argc, argv, "ventorel-service");
+    if (command.exitCode)
+        return *command.exitCode;
     const std::string stationFolder =
-        command->stationFolder.empty() ? ventorel::ProgramDirectory() : command->stationFolder;
+        command.stationFolder.empty() ? ventorel::ProgramDirectory() : command.stationFolder;
     const QString folder = QFile::decodeName(stationFolder.c_str());
     if (!QFileInfo(folder).isDir()) {
         ventorel::Say(ventorel::LinePriority::Error, ventorel::FolderGoneLine(folder));

@@ -127,8 +127,10 @@ check_window_package() {
   check "its AppStream metadata validates" \
     appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/fr.ventorel.ventorel.metainfo.xml"
   check "its icon in every size" icons_in_every_size "$root"
-  [ "$arch" != "$native" ] || check "ventorel-enable keeps a moved station's start at login" \
-    enable_keeps_the_start_at_login "$root"
+  if [ "$arch" = "$native" ]; then
+    check "ventorel-enable keeps a moved station's start at login" enable_keeps_the_start_at_login "$root"
+    check "the window program gives the package's version" [ "$("$root/usr/bin/ventorel" --version)" = "ventorel $version" ]
+  fi
   check "the $arch window program, told a station's folder, posts the first reading" \
     window_posts_first_reading "$arch" "$root"
 }
@@ -142,6 +144,8 @@ for arch in "$@"; do
   check "lintian on $arch" lintian_clean "$deb"
   check "the $arch package needs systemd" grep -qw systemd <<< "$(dpkg-deb -f "$deb" Depends)"
   if [ "$arch" = "$native" ]; then
+    check "its program gives the package's version" \
+      [ "$("$root/usr/bin/ventorel-service" --version)" = "ventorel-service $version" ]
     check "the template unit as an instance" template_verifies "$root"
     if ! systemctl --user show-environment > /dev/null 2>&1; then
       check "ventorel-service-enable with the session's locale" enables_with_its_locale "$root"
