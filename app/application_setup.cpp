@@ -1,6 +1,7 @@
 #include "app/application_setup.h"
 
 #include "app/browser_engine.h"
+#include "app/error_box.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

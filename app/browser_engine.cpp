@@ -1,10 +1,7 @@
 #include "app/browser_engine.h"
 
-#include "app/screen.h"
 #include "base/runs_as_root.h"
-#include "relay/standard_error.h"
 
-#include <QMessageBox>
 #include <QProcessEnvironment>
 
 namespace ventorel {
@@ -27,13 +24,6 @@ QString BrowserEngineStartProblem()
                               "avec son bac \u00E0 sable : lancez le programme sous un compte ordinaire, "
                               "ou d\u00E9finissez QTWEBENGINE_DISABLE_SANDBOX=1 en connaissance de cause.");
     return {};
-}
-
-void ReportStartFailure(const QString& why)
-{
-    Say(LinePriority::Error, why);
-    if (HasScreen())
-        QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
 }
 
 }  // namespace ventorel

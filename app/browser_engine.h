@@ -9,7 +9,4 @@ namespace ventorel {
 // sandbox off by itself: whoever starts it as root must say so.
 QString BrowserEngineStartProblem();
 
-// Tells the user on standard error, and in a box where there is a screen.
-void ReportStartFailure(const QString& why);
-
 }  // namespace ventorel

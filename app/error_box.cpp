@@ -1,9 +1,9 @@
 #include "app/error_box.h"
 
 #include "app/error_box_text.h"
+#include "app/own_standard_error.h"
 #include "app/screen.h"
 #include "base/windows1252.h"
-#include "relay/standard_error.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -50,11 +50,18 @@ private:
 void ShowErrorBox(QWidget* parent, std::string_view message)
 {
     if (!HasScreen()) {
-        Say(LinePriority::Error, FromWindows1252(ErrorBoxText(message)));
+        Say(OwnStandardError(), LinePriority::Error, FromWindows1252(ErrorBoxText(message)));
         return;
     }
     ErrorBox box(parent, message);
     box.exec();
+}
+
+void ReportStartFailure(const QString& why)
+{
+    Say(OwnStandardError(), LinePriority::Error, why);
+    if (HasScreen())
+        QMessageBox::critical(nullptr, QStringLiteral("ventorel"), why);
 }
 
 void TickErrorBox::show(std::string_view message)

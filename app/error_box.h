@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace ventorel {
 // user confirms; where there is no screen, a line on standard error.
 // `message` is Windows-1252.
 void ShowErrorBox(QWidget* parent, std::string_view message);
+
+// Why the program cannot start, or goes no further: on standard error, and
+// in a box where there is a screen.
+void ReportStartFailure(const QString& why);
 
 // The error display of the upload ticks, which nobody may be there to
 // confirm: the box does not wait, so the ticks go on behind it, and the first

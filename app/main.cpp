@@ -6,7 +6,8 @@
 // --version answer and exit.
 #include "app/application_setup.h"
 #include "app/bring_to_front.h"
-#include "app/browser_engine.h"
+#include "app/error_box.h"
+#include "app/own_standard_error.h"
 #include "app/station_choice.h"
 #include "app/window_program.h"
 #include "base/windows1252.h"
@@ -85,7 +86,7 @@ int RunRelay(QApplication& application, const std::string& named)
     if (const std::optional<int> exitCode = RefusalToRelay(lock))
         return *exitCode;
     ventorel::WindowProgram program(chosen.folder, ventorel::UploadSchedule{},
-                                    ventorel::JournalPlace{stderr, ventorel::StateFolder()});
+                                    ventorel::JournalPlace{ventorel::OwnStandardError(), ventorel::StateFolder()});
     ventorel::MainWindow& window = program.window();
     QObject::connect(&lock, &ventorel::RelayLock::showRequested, &window,
                      [&window] { ventorel::BringToFront(window); });

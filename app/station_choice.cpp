@@ -1,6 +1,6 @@
 #include "app/station_choice.h"
 
-#include "app/browser_engine.h"
+#include "app/error_box.h"
 #include "base/windows1252.h"
 #include "station/station_settings.h"
 #include "upload/server_request.h"

@@ -18,6 +18,7 @@ constexpr char Missed[] = "non_recus";
 constexpr char MissedAtStart[] = "non_recus_au_demarrage";
 constexpr char SilentSince[] = "station_muette_depuis";
 constexpr char ReceivedBefore[] = "dernier_recu";
+constexpr char LastMissed[] = "dernier_non_recu";
 constexpr std::size_t MaxBytes = 4096;
 
 QString TimeText(const QDateTime& time)
@@ -54,6 +55,8 @@ JournalMemory RecallJournalMemory(const std::string& path)
             memory.silentSince = TimeOf(value);
         else if (key == QLatin1String(ReceivedBefore))
             memory.receivedBefore = TimeOf(value);
+        else if (key == QLatin1String(LastMissed))
+            memory.lastMissed = TimeOf(value);
         if (!number || memory.missed < 0)
             return {};
     }
@@ -72,6 +75,7 @@ void KeepJournalMemory(const std::string& path, const JournalMemory& memory)
     line(MissedAtStart, memory.missedAtStart ? u"1"_qs : u"0"_qs);
     line(SilentSince, TimeText(memory.silentSince));
     line(ReceivedBefore, TimeText(memory.receivedBefore));
+    line(LastMissed, TimeText(memory.lastMissed));
     ReplacementFile file(path);
     file.writeAll(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     file.commit();

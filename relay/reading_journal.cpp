@@ -12,10 +12,13 @@ namespace {
 
 constexpr char StampFormat[] = "yyyy-MM-dd HH:mm";
 
+// " (3 relevés non reçus)", or nothing when every reading arrived in the end.
 QString MissedText(int missed)
 {
-    return missed == 1 ? QStringLiteral("1 relev\u00E9 non re\u00E7u")
-                       : QString::number(missed) + QStringLiteral(" relev\u00E9s non re\u00E7us");
+    if (missed == 0)
+        return {};
+    return missed == 1 ? QStringLiteral(" (1 relev\u00E9 non re\u00E7u)")
+                       : QStringLiteral(" (%1 relev\u00E9s non re\u00E7us)").arg(missed);
 }
 
 // "40 s", "12 min", "1 h 02", "2 j 3 h"
@@ -49,7 +52,7 @@ QString ReadingStamp(const ReadingStatus& status)
 
 }  // namespace
 
-ReadingJournal::ReadingJournal(std::FILE* out, std::string memoryPath)
+ReadingJournal::ReadingJournal(LineStream out, std::string memoryPath)
     : out_(out), memoryPath_(std::move(memoryPath)), memory_(RecallJournalMemory(memoryPath_))
 {
 }
@@ -78,16 +81,17 @@ std::vector<JournalEvent> ReadingJournal::record(const ReadingStatus& status)
 
 void ReadingJournal::recordArrival(const ReadingStatus& status)
 {
+    // A reading posted again, by the next tick of a silent station or by the
+    // starting period's tries a second apart, counts once, and not at all
+    // once it arrives.
+    const bool sameAsLastMissed = status.recordedAt.isValid() && status.recordedAt == memory_.lastMissed;
     if (status.fate == ReadingStatus::Fate::Received) {
         if (memory_.interruptedAt.isValid())
-            write(JournalEvent::Kind::ReadingsBack,
-                  ReadingStamp(status) + u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
-                      LengthText(memory_.interruptedAt, status.time) + u" ("_qs +
-                      MissedText(memory_.missed + (memory_.missedAtStart ? 1 : 0)) + u')');
-        memory_.interruptedAt = {};
-        memory_.missed = 0;
-        memory_.missedAtStart = false;
-        memory_.receivedBefore = {};
+            write(JournalEvent::Kind::ReadingsBack, ReadingStamp(status) +
+                                                        u"relev\u00E9s r\u00E9tablis apr\u00E8s "_qs +
+                                                        LengthText(memory_.interruptedAt, status.time) +
+                                                        MissedText(memory_.lost() - (sameAsLastMissed ? 1 : 0)));
+        memory_ = JournalMemory{.silentSince = memory_.silentSince};
         return;
     }
     if (!memory_.interruptedAt.isValid()) {
@@ -96,21 +100,23 @@ void ReadingJournal::recordArrival(const ReadingStatus& status)
         memory_.interruptedAt = status.time;
         memory_.receivedBefore = status.lastReceived;
     }
-    // The starting period tries every second for one reading.
-    if (status.nextTick.isValid())
-        ++memory_.missed;
-    else
-        memory_.missedAtStart = true;
+    if (!sameAsLastMissed) {
+        if (status.nextTick.isValid())
+            ++memory_.missed;
+        else
+            memory_.missedAtStart = true;
+    }
+    memory_.lastMissed = status.recordedAt;
 }
 
 void ReadingJournal::recordStation(const ReadingStatus& status)
 {
     if (!status.recordedAt.isValid() || status.silentSince == memory_.silentSince)
         return;  // no record read, or nothing new
-    if (memory_.silentSince.isValid() && status.recordedAt > memory_.silentSince)
+    if (memory_.silentSince.isValid() && status.wroteAgainAt.isValid())
         write(JournalEvent::Kind::StationWritesAgain,
               Stamp(status.recordedAt) + u" la station \u00E9crit de nouveau, apr\u00E8s "_qs +
-                  LengthText(memory_.silentSince, status.recordedAt) + u" sans relev\u00E9"_qs);
+                  LengthText(memory_.silentSince, status.wroteAgainAt) + u" sans relev\u00E9"_qs);
     if (status.silentSince.isValid())
         write(JournalEvent::Kind::StationSilent, Stamp(status.time) +
                                                      u" la station n'\u00E9crit plus depuis le relev\u00E9 du "_qs +

@@ -15,7 +15,7 @@ namespace ventorel {
 // folder where it keeps what pairs them across restarts (StateFolder(); none
 // when empty).
 struct JournalPlace {
-    std::FILE* stream;
+    LineStream stream;
     QString memoryFolder;
 };
 
@@ -41,16 +41,18 @@ struct JournalEvent {
 // by when it was posted where the two are more than a minute apart: "(envoi du
 // 2026-12-16 01:25)"; the silent station's warning, with the time of the
 // tick that found it. An outage lasts from the first post lost to the one
-// received, and counts the readings lost, the starting period's tries a
-// second apart as one. What pairs the lines is kept at `memoryPath` (none
-// when empty), so that a restart in between ends them with their true
-// length. When `out` is systemd's journal, each line starts with the
+// received, and counts the readings that never arrived: one posted again,
+// by the starting period's tries a second apart or a silent station's next
+// tick, counts once, and not at all if it arrives in the end. A silence
+// lasts from the station's last record to its first new one. What pairs
+// the lines is kept at `memoryPath` (none when empty), so that a restart in
+// between ends them with their true length. When `out` is systemd's journal, each line starts with the
 // priority it reads there: a warning when something stops, a notice when it
 // returns.
 // Each line is also handed back to its caller, for whoever tells the owner afar.
 class ReadingJournal {
 public:
-    ReadingJournal(std::FILE* out, std::string memoryPath);
+    ReadingJournal(LineStream out, std::string memoryPath);
     // The journal of the station whose settings file is at `settingsPath`.
     ReadingJournal(const JournalPlace& place, const QString& settingsPath);
 
@@ -60,6 +62,9 @@ public:
     // stopped, while they have not arrived again, a restart in between;
     // invalid otherwise.
     QDateTime receivedBeforeOutage() const { return memory_.receivedBefore; }
+    // The time of the newest record of a station that had stopped writing,
+    // as last recorded, a restart in between; invalid while it writes.
+    QDateTime silentSince() const { return memory_.silentSince; }
 
 private:
     void recordArrival(const ReadingStatus& status);
@@ -67,7 +72,7 @@ private:
     void write(JournalEvent::Kind kind, const QString& line);
     void keep();
 
-    std::FILE* out_;
+    LineStream out_;
     std::string memoryPath_;
     JournalMemory memory_;
     bool keepFailed_ = false;            // said once

@@ -72,6 +72,16 @@ QString AtTime(const QDateTime& time, const QDateTime& now)
     return SameDay(time, now) ? u"\u00E0 "_qs + ClockText(time) : u"le "_qs + DayAndClock(time, now);
 }
 
+QString WithinWording(std::chrono::milliseconds wait)
+{
+    const auto seconds = std::chrono::round<std::chrono::seconds>(wait).count();
+    if (seconds <= 1)
+        return QStringLiteral("dans une seconde");
+    if (seconds < 60)
+        return QStringLiteral("dans %1 secondes").arg(seconds);
+    return QStringLiteral("dans %1 min").arg(seconds / 60);
+}
+
 QString NextTickWording(const QDateTime& nextTick, const QDateTime& now)
 {
     return nextTick.isValid() ? AtTime(nextTick, now) : QStringLiteral("dans une seconde");

@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdlib>
 
 namespace ventorel {
@@ -31,6 +32,9 @@ struct ReadingStatus {
     // The time of the station's newest record when it has written nothing
     // for two running periods; invalid while it writes, or when unknown.
     QDateTime silentSince = {};
+    // Where this reading finds writing again a station that had stopped: the
+    // time of its first record since; invalid otherwise.
+    QDateTime wroteAgainAt = {};
     // Why the owner may not be told afar (RemoteWatch::troubles()).
     QStringList remoteTroubles = {};
 
@@ -43,6 +47,8 @@ struct ReadingStatus {
 // A time as of `now`: "à 14h40", or with its date when it is another day's:
 // "le 16/12 à 00h00", and its year when it is another year's.
 QString AtTime(const QDateTime& time, const QDateTime& now);
+// A wait from now: "dans une seconde", "dans 5 secondes", "dans 20 min".
+QString WithinWording(std::chrono::milliseconds wait);
 // When the next reading goes: AtTime, or "dans une seconde" when `nextTick`
 // is invalid (the starting period).
 QString NextTickWording(const QDateTime& nextTick, const QDateTime& now);

@@ -11,12 +11,28 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
+#include <utility>
 
 namespace ventorel {
 
 namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The time of the first record after `since`, among the newest ones: a
+// station that writes again appends them after its last.
+QDateTime FirstRecordAfter(const ObservationTable& table, const QDateTime& since, const QDateTime& seenAt)
+{
+    QDateTime first;
+    for (int row = table.rowCount() - 1; row >= 0; --row) {
+        const auto loaded = table.loadedRow(row);
+        const QDateTime recordedAt = loaded ? RecordedAt(loaded->record.timeStamp, seenAt) : QDateTime();
+        if (!(recordedAt > since))
+            break;
+        first = recordedAt;
+    }
+    return first;
+}
 
 QString Listed(const std::vector<std::string>& words)
 {
@@ -41,8 +57,9 @@ Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, const Jo
 {
     uploadTimer_->setInterval(schedule_.startingPeriod);
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
-    // An outage that a restart interrupted still knows the last reading received.
+    // An outage or a silence that a restart interrupted goes on from where it was.
     lastReceived_ = journal_.receivedBeforeOutage();
+    silentSince_ = journal_.silentSince();
     remoteWatch_.useSettings(settings_);
     connect(&remoteWatch_, &RemoteWatch::troublesChanged, this, [this] {
         if (lastStatus_)
@@ -61,7 +78,7 @@ QDateTime Relay::nextTick() const
     if (!runningPeriod_)
         return {};
     const int remaining = uploadTimer_->isActive() ? uploadTimer_->remainingTime() : uploadTimer_->interval();
-    return QDateTime::currentDateTime().addMSecs(remaining);
+    return schedule_.clock().addMSecs(remaining);
 }
 
 void Relay::readSettings(const std::string& folder)
@@ -90,14 +107,14 @@ bool Relay::attempt(Operation operation, const std::function<void()>& work)
     } catch (const std::exception& error) {
         emit failed(operation, error.what());
         if (operation == Operation::Tick)
-            report(ReadingStatus::Fate::NotSent, {QDateTime::currentDateTime(), {}}, FromWindows1252(error.what()));
+            report(ReadingStatus::Fate::NotSent, {schedule_.clock()}, FromWindows1252(error.what()));
         return false;
     }
 }
 
 void Relay::tick()
 {
-    const QDateTime time = QDateTime::currentDateTime();
+    const QDateTime time = schedule_.clock();
     // The file may have been written, edited or mended since, or its folder moved.
     readSettings(stationFolder_.path());
     PlannedRequest planned;
@@ -158,27 +175,34 @@ void Relay::postEnded(quint64 post, const PostOutcome& outcome)
 
 void Relay::channelFailed(const QString& what)
 {
-    report(ReadingStatus::Fate::ChannelFailed, {QDateTime::currentDateTime(), {}}, what);
+    report(ReadingStatus::Fate::ChannelFailed, {schedule_.clock()}, what);
 }
 
 Relay::Reading Relay::noteNewestReading(const QDateTime& tick)
 {
     const ObservationTable& table = observations_.table();
     const auto newest = table.loadedRow(table.rowCount() - 1);
-    const QDateTime recordedAt = newest ? RecordedAt(newest->record.timeStamp) : QDateTime();
-    const auto silentFor = std::chrono::seconds(recordedAt.isValid() ? recordedAt.secsTo(tick) : 0);
-    silentSince_ = silentFor > 2 * schedule_.runningPeriod ? recordedAt : QDateTime();
+    if (!newest)
+        return {tick};  // nothing says whether the station writes
+    const QDateTime recordedAt = RecordedAt(newest->record.timeStamp, tick);
+    const auto silentFor = std::chrono::seconds(recordedAt.secsTo(tick));
+    const QDateTime wasSilentSince =
+        std::exchange(silentSince_, silentFor > 2 * schedule_.runningPeriod ? recordedAt : QDateTime());
+    const QDateTime wroteAgainAt = wasSilentSince.isValid() && recordedAt > wasSilentSince
+                                       ? FirstRecordAfter(table, wasSilentSince, tick)
+                                       : QDateTime();
     // A clock ahead would also keep a station that stops from being told silent for as long.
     const bool clockAhead = -silentFor > schedule_.runningPeriod;
     if (clockAhead && !clockAheadSaid_)
         Say(journalStream_, LinePriority::Warning, ClockAheadLine(recordedAt, tick));
     clockAheadSaid_ = clockAhead;
-    return {tick, recordedAt};
+    return {tick, recordedAt, wroteAgainAt};
 }
 
 void Relay::report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail)
 {
-    const ReadingStatus status{fate, reading.tick, detail, lastReceived_, nextTick(), reading.recordedAt, silentSince_};
+    const ReadingStatus status{fate,       reading.tick,       detail,       lastReceived_,
+                               nextTick(), reading.recordedAt, silentSince_, reading.wroteAgainAt};
     remoteWatch_.readingReported(status, journal_.record(status));
     showStatus(status);
 }

@@ -13,7 +13,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -92,8 +91,9 @@ private:
     void readSettings(const std::string& folder);
     bool attempt(Operation operation, const std::function<void()>& work);
     struct Reading {
-        QDateTime tick;        // when its tick asked for its post
-        QDateTime recordedAt;  // as the station gave it; invalid when none was read
+        QDateTime tick;               // when its tick asked for its post
+        QDateTime recordedAt = {};    // as the station gave it; invalid when none was read
+        QDateTime wroteAgainAt = {};  // see ReadingStatus::wroteAgainAt
     };
     void report(ReadingStatus::Fate fate, const Reading& reading, const QString& detail);
     void showStatus(ReadingStatus status);
@@ -107,14 +107,14 @@ private:
     ObservationModel observations_;
     QTimer* const uploadTimer_;
     bool runningPeriod_ = false;  // a tick has posted: the starting period is over
-    std::FILE* const journalStream_;
+    const LineStream journalStream_;
     ReadingJournal journal_;
     RemoteWatch remoteWatch_;
     std::optional<ReadingStatus> lastStatus_;  // to show again with the watch's troubles
     quint64 lastPost_ = 0;
     std::map<quint64, Reading> readingsUnderWay_;
     QDateTime lastReceived_;
-    QDateTime silentSince_;  // see ReadingStatus::silentSince
+    QDateTime silentSince_;  // see ReadingStatus::silentSince; kept while no record is read
     bool clockAheadSaid_ = false;
 };
 

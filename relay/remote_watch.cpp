@@ -30,7 +30,7 @@ QString Capitalized(const QString& text) { return text.left(1).toUpper() + text.
 
 }  // namespace
 
-RemoteWatch::RemoteWatch(const UploadSchedule& schedule, std::FILE* journal, QObject* parent)
+RemoteWatch::RemoteWatch(const UploadSchedule& schedule, LineStream journal, QObject* parent)
     : QObject(parent), journal_(journal), check_(schedule.pingPatience), alerts_(schedule.alertPatience)
 {
     connect(&check_, &HealthCheck::answered, this, [this](const QString& failure) {

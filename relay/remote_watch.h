@@ -4,13 +4,13 @@
 #include "relay/health_check.h"
 #include "relay/reading_journal.h"
 #include "relay/reading_status.h"
+#include "relay/standard_error.h"
 #include "relay/upload_schedule.h"
 #include "station/station_settings.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
-#include <cstdio>
 #include <vector>
 
 namespace ventorel {
@@ -28,7 +28,7 @@ namespace ventorel {
 class RemoteWatch : public QObject {
     Q_OBJECT
 public:
-    RemoteWatch(const UploadSchedule& schedule, std::FILE* journal, QObject* parent = nullptr);
+    RemoteWatch(const UploadSchedule& schedule, LineStream journal, QObject* parent = nullptr);
 
     // The settings as a tick read them. A settings file that is there but
     // cannot be read keeps the check and alerts it asked for: they tell of
@@ -55,7 +55,7 @@ private:
     void note(Trouble& trouble, const QString& failure);
     void clear(Trouble& trouble);
 
-    std::FILE* journal_;
+    LineStream journal_;
     HealthCheck check_;
     AlertCommand alerts_;
     QUrl checkUrl_;

@@ -6,25 +6,20 @@
 
 namespace ventorel {
 
-namespace {
-
-bool IsSystemdJournal(std::FILE* out)
+LineStream LinesOn(std::FILE* stream, const QByteArray& journalStream)
 {
-    return qEnvironmentVariableIsSet("JOURNAL_STREAM") &&
-           qgetenv("JOURNAL_STREAM").toStdString() == OpenFileIdentity(fileno(out));
+    return {stream, !journalStream.isEmpty() && journalStream.toStdString() == OpenFileIdentity(fileno(stream))};
 }
 
-}  // namespace
-
-void WriteLine(std::FILE* out, LinePriority priority, const QString& line)
+void WriteLine(const LineStream& out, LinePriority priority, const QString& line)
 {
-    if (IsSystemdJournal(out))
-        std::fprintf(out, "<%d>", static_cast<int>(priority));
-    std::fprintf(out, "%s\n", line.toUtf8().constData());
-    std::fflush(out);
+    if (out.readByJournal)
+        std::fprintf(out.file, "<%d>", static_cast<int>(priority));
+    std::fprintf(out.file, "%s\n", line.toUtf8().constData());
+    std::fflush(out.file);
 }
 
-void Say(std::FILE* out, LinePriority priority, const QString& line)
+void Say(const LineStream& out, LinePriority priority, const QString& line)
 {
     WriteLine(out, priority, QCoreApplication::applicationName() + u" : "_qs + line);
 }

@@ -33,10 +33,10 @@ QString StationKey(const QString& settingsPath)
     return QString::fromLatin1(digest.toHex().left(32));
 }
 
-QString StateFolder()
+QString StateFolder(const QString& unitFolders)
 {
     // systemd may list several folders, separated by ":"; the unit asks for one.
-    QString unitFolder = qEnvironmentVariable("STATE_DIRECTORY").section(u':', 0, 0);
+    QString unitFolder = unitFolders.section(u':', 0, 0);
     if (!unitFolder.isEmpty())
         return unitFolder;
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");

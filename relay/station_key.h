@@ -11,8 +11,8 @@ namespace ventorel {
 QString StationKey(const QString& settingsPath);
 
 // Where the user's programs keep what outlives them: the folder systemd made
-// for the unit (STATE_DIRECTORY), else $XDG_STATE_HOME/ventorel, else
-// ~/.local/state/ventorel.
-QString StateFolder();
+// for the unit, the first that `unitFolders` lists as its STATE_DIRECTORY
+// does; else $XDG_STATE_HOME/ventorel, else ~/.local/state/ventorel.
+QString StateFolder(const QString& unitFolders = {});
 
 }  // namespace ventorel

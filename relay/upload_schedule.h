@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 namespace ventorel {
 
@@ -20,6 +22,8 @@ struct UploadSchedule {
     // alert, may take: neither ever holds up a post.
     std::chrono::milliseconds pingPatience{std::chrono::seconds(10)};
     std::chrono::milliseconds alertPatience{std::chrono::seconds(30)};
+    // The wall clock that dates the ticks, against which the station's own is read.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 };
 
 // QTimer::setInterval restarts an active timer even for the same value; the

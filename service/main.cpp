@@ -34,22 +34,24 @@ int main(int argc, char** argv)
     const ventorel::CommandLine command = ventorel::ReadCommandLine(argc, argv, "ventorel-service");
     if (command.exitCode)
         return *command.exitCode;
+    // What systemd tells the unit: where its journal reads, and the folder it made for its state.
+    const ventorel::LineStream standardError = ventorel::LinesOn(stderr, qgetenv("JOURNAL_STREAM"));
+    const QString stateFolder = ventorel::StateFolder(qEnvironmentVariable("STATE_DIRECTORY"));
     const std::string stationFolder =
         command.stationFolder.empty() ? ventorel::ProgramDirectory() : command.stationFolder;
     const QString folder = QFile::decodeName(stationFolder.c_str());
     if (!QFileInfo(folder).isDir()) {
-        ventorel::Say(ventorel::LinePriority::Error, ventorel::FolderGoneLine(folder));
+        ventorel::Say(standardError, ventorel::LinePriority::Error, ventorel::FolderGoneLine(folder));
         return FolderGone;
     }
     if (stopSignals < 0) {
-        ventorel::Say(ventorel::LinePriority::Error,
+        ventorel::Say(standardError, ventorel::LinePriority::Error,
                       QStringLiteral("impossible de recevoir les demandes d'arr\u00EAt (signalfd)."));
         return 1;
     }
 
     ventorel::ServiceProgram program(stationFolder, ventorel::UploadSchedule{},
-                                     ventorel::JournalPlace{stderr, ventorel::StateFolder()},
-                                     ventorel::OwnServiceName());
+                                     ventorel::JournalPlace{standardError, stateFolder}, ventorel::OwnServiceName());
     QSocketNotifier stopRequests(stopSignals, QSocketNotifier::Read);
     QObject::connect(&stopRequests, &QSocketNotifier::activated, &application, [&] {
         ventorel::TakeStopSignal(stopSignals);

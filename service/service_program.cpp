@@ -57,7 +57,7 @@ void ServiceProgram::relayNow()
     });
     connect(&*relay_, &Relay::stationMoved, this,
             [this](const QString& folder) { say(LinePriority::Warning, MovedLine(folder)); });
-    systemd_.status(QStringLiteral("Premier envoi dans une seconde."));
+    systemd_.status(u"Premier envoi "_qs + WithinWording(schedule_.startingPeriod) + u'.');
     relay_->start();
 }
 

@@ -19,13 +19,6 @@ std::string WithForwardSlashes(std::string path)
     return path;
 }
 
-// The "fichier" value as read, without the folder it was joined to.
-std::string_view HistoryName(const StationSettings& settings)
-{
-    const std::size_t folder = settings.settingsPath.size() - SettingsPath("").size();
-    return std::string_view(settings.historyPath).substr(std::min(folder, settings.historyPath.size()));
-}
-
 }  // namespace
 
 std::string ProgramDirectory()
@@ -48,7 +41,8 @@ StationSettings ReadStationSettings(const std::string& stationFolder)
     settings.fileMissing =
         settings.readError.empty() && !QFileInfo::exists(QFile::decodeName(settings.settingsPath.c_str()));
     settings.serverAddress = file.value("serveur", "adresse", "");
-    settings.historyPath = stationFolder + WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
+    settings.historyName = WithForwardSlashes(file.value("serveur", "fichier", "history.dat"));
+    settings.historyPath = stationFolder + settings.historyName;
     settings.importCode = file.value("serveur", "codeimport", "");
     settings.trustedCertificate = file.value("serveur", "certificat", "");
     settings.healthCheck = file.value("surveillance", "controle", "");
@@ -60,7 +54,7 @@ std::vector<std::string> ChangedKeys(const StationSettings& before, const Statio
 {
     const std::pair<const char*, bool> keys[] = {
         {"adresse", before.serverAddress != after.serverAddress},
-        {"fichier", HistoryName(before) != HistoryName(after)},
+        {"fichier", before.historyName != after.historyName},
         {"codeimport", before.importCode != after.importCode},
         {"certificat", before.trustedCertificate != after.trustedCertificate},
         {"controle", before.healthCheck != after.healthCheck},

@@ -10,7 +10,8 @@ namespace ventorel {
 // Texts are bytes as the file holds them (Windows-1252).
 struct StationSettings {
     std::string serverAddress;       // scheme and host, no trailing "/"
-    std::string historyPath;         // the station's folder + the "fichier" value
+    std::string historyName;         // the "fichier" value, its "\" made "/"
+    std::string historyPath;         // the station's folder + historyName
     std::string importCode;          // access word of the import page: never shown
     std::string trustedCertificate;  // SHA-256 fingerprint of the server's own certificate, or empty
     // [surveillance]: how the owner is told afar. Both are secrets: never shown whole.

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ class RelayTest : public testing::Test {
 protected:
     // A relay for the station in `program`, not started: the test ticks it,
     // or starts it.
-    std::unique_ptr<Relay> make(const std::string& address, const UploadSchedule& schedule = ShortSchedule)
+    std::unique_ptr<Relay> make(const std::string& address, UploadSchedule schedule = ShortSchedule)
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
+        schedule.clock = [this] { return now; };
         auto relay = std::make_unique<Relay>(program.path() + "/", schedule,
                                              JournalPlace{journal.stream(), QString::fromStdString(state.path())});
         relay->setSeparators({',', '/'});  // a French user's, whoever runs the tests
@@ -66,6 +68,7 @@ protected:
 
     test::TempFolder program, state;
     test::CapturedStream journal;
+    QDateTime now = QDateTime::currentDateTime();  // the relays' clock
 };
 
 TEST(UploadSchedule, TheProgramsTryEverySecondThenPostEveryTwentyMinutesAndWaitAMinuteForAnAnswer)
@@ -103,7 +106,7 @@ TEST_F(RelayTest, TheFirstTickThatPostsSetsTheRunningPeriod)
     EXPECT_EQ(request.url.toString(), "http://127.0.0.1:9/import/index.php");
     EXPECT_EQ(request.body.toStdString(), test::ExampleBody);
     const QDateTime next = relay->nextTick();
-    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(next), 3600, 2);
+    EXPECT_NEAR(now.secsTo(next), 3600, 2);
 }
 
 TEST_F(RelayTest, TheStartingPeriodEndsAtTheFirstTickThatPostsWhateverTheSchedule)
@@ -114,7 +117,7 @@ TEST_F(RelayTest, TheStartingPeriodEndsAtTheFirstTickThatPostsWhateverTheSchedul
     relay->start();
     EXPECT_FALSE(relay->nextTick().isValid()) << "the starting period, a moment from its first try";
     relay->tick();
-    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(relay->nextTick()), 3600, 2);
+    EXPECT_NEAR(now.secsTo(relay->nextTick()), 3600, 2);
 }
 
 TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
@@ -135,7 +138,7 @@ TEST_F(RelayTest, ATickThatFailsKeepsTryingEachStartingPeriod)
 
     writeHistory();
     ASSERT_TRUE(posts.wait(Patience));
-    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(relay->nextTick()), 3600, 2);
+    EXPECT_NEAR(now.secsTo(relay->nextTick()), 3600, 2);
 }
 
 TEST_F(RelayTest, WithNoAddressNothingIsPostedAndTheScheduleStays)
@@ -176,11 +179,11 @@ TEST_F(RelayTest, EachReadingIsReportedOnceItsPostEnds)
     EXPECT_EQ(lastStatus(statuses).lastReceived, recorded) << "the last reading received is named by its own time";
 
     const quint64 second = post();
-    const QDateTime posted = QDateTime::currentDateTime();
-    test::RunEventsFor(50);  // the answer takes a while
+    const QDateTime posted = now;
+    now = now.addSecs(30);  // the answer takes a while
     relay->postEnded(second, {Ending::RefusedByServer, 500});
     EXPECT_EQ(lastStatus(statuses).fate, Fate::NotReceived);
-    EXPECT_LE(lastStatus(statuses).time, posted) << "the reading is its tick's, not its answer's";
+    EXPECT_EQ(lastStatus(statuses).time, posted) << "the reading is its tick's, not its answer's";
     EXPECT_EQ(lastStatus(statuses).detail, u"le serveur a r\u00E9pondu 500");
     EXPECT_EQ(lastStatus(statuses).lastReceived, recorded);
 
@@ -268,43 +271,73 @@ TEST_F(RelayTest, EachTickReadsTheSettingsAgainAndSaysWhichKeysChanged)
 TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
 {
     const UploadSchedule minutes{20ms, 1min, 1s};  // silent after two minutes without a record
-    const QDateTime lastRecord = QDateTime::currentDateTime().addSecs(-150);
-    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord)});
-    const auto relay = make("http://127.0.0.1:9", minutes);
-    QSignalSpy posts(relay.get(), &Relay::postRequested);
-    QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
-    const auto postAndReceive = [&] {
-        relay->tick();
-        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    const QDateTime lastRecord = now.addSecs(-600);
+    const auto postAndReceive = [&](Relay& relay) {
+        QSignalSpy posts(&relay, &Relay::postRequested);
+        QSignalSpy statuses(&relay, &Relay::readingStatusChanged);
+        relay.tick();
+        relay.postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
         return lastStatus(statuses);
     };
 
-    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord.addSecs(60))});
-    EXPECT_FALSE(postAndReceive().silentSince.isValid()) << "silent after one period and a half";
-    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord)});
-    const ReadingStatus silent = postAndReceive();
-    EXPECT_EQ(silent.silentSince, RecordedAt(test::ExampleRecordAt(lastRecord).timeStamp));
-    EXPECT_TRUE(
-        StatusLineText(silent, QDateTime::currentDateTime())
-            .contains(u"La station n'a rien \u00E9crit depuis "_qs + silent.silentSince.toString(u"HH'h'mm"_qs)));
-    postAndReceive();
-    EXPECT_EQ(posts.size(), 3) << "a silent station's newest reading is still posted";
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(-90))});
+    EXPECT_FALSE(postAndReceive(*make("http://127.0.0.1:9", minutes)).silentSince.isValid())
+        << "silent after one period and a half";
 
-    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())}, true);
-    EXPECT_FALSE(postAndReceive().silentSince.isValid());
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(lastRecord)});
+    {
+        const auto relay = make("http://127.0.0.1:9", minutes);
+        const ReadingStatus silent = postAndReceive(*relay);
+        EXPECT_EQ(silent.silentSince, RecordedAt(test::ExampleRecordAt(lastRecord).timeStamp, now));
+        EXPECT_TRUE(
+            StatusLineText(silent, now)
+                .contains(u"La station n'a rien \u00E9crit depuis "_qs + silent.silentSince.toString(u"HH'h'mm"_qs)));
+        postAndReceive(*relay);
+    }
+
+    // Across a restart, two records: the silence lasted until the first.
+    WriteHistoryFile(program.file("history.dat"),
+                     {test::ExampleRecordAt(lastRecord.addSecs(300)), test::ExampleRecordAt(now)}, true);
+    EXPECT_FALSE(postAndReceive(*make("http://127.0.0.1:9", minutes)).silentSince.isValid());
     const std::vector<std::string> lines = journalLines();
     ASSERT_EQ(lines.size(), 2u) << journal.text();
     EXPECT_TRUE(lines[0].starts_with("la station n'\xC3\xA9"
                                      "crit plus depuis"))
         << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("la station \xC3\xA9"
-                                     "crit de nouveau, apr\xC3\xA8s 2 min"))
-        << lines[1];
+    EXPECT_EQ(lines[1], "la station \xC3\xA9"
+                        "crit de nouveau, apr\xC3\xA8s 5 min sans relev\xC3\xA9");
+}
+
+TEST_F(RelayTest, ARecordInAnHourTheClocksChangedIsTheReadingsTimeAndSaysNoSilence)
+{
+    const test::ScopedVariable paris("TZ", "Europe/Paris");
+    const UploadSchedule twentyMinutes{20ms, 20min, 1s};
+    const auto readingAt = [&](const char* shown, const char* tick) {
+        now = QDateTime::fromString(QString::fromLatin1(tick), Qt::ISODate);
+        // In UTC, which has the day and time shown whatever the clocks did.
+        const QDateTime wall = QDateTime::fromString(QString::fromLatin1(shown) + u'Z', Qt::ISODate);
+        WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(wall)});
+        const auto relay = make("http://127.0.0.1:9", twentyMinutes);
+        QSignalSpy posts(relay.get(), &Relay::postRequested);
+        QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
+        relay->tick();
+        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+        return lastStatus(statuses);
+    };
+    const ReadingStatus skipped = readingAt("2026-03-29T02:30:00", "2026-03-29T01:35:00Z");
+    EXPECT_EQ(skipped.recordedAt, QDateTime::fromString(u"2026-03-29T01:30:00Z"_qs, Qt::ISODate))
+        << "a time the clocks skipped taken for no record";
+    EXPECT_FALSE(skipped.silentSince.isValid());
+    for (const char* tick : {"2026-10-25T00:35:00Z", "2026-10-25T01:35:00Z"}) {
+        SCOPED_TRACE(tick);
+        EXPECT_FALSE(readingAt("2026-10-25T02:30:00", tick).silentSince.isValid()) << "the hour that came twice";
+    }
+    EXPECT_EQ(journal.text(), "") << "told silent, or its clock ahead";
 }
 
 TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWent)
 {
-    const QDateTime ahead = QDateTime::currentDateTime().addSecs(2 * 3600);
+    const QDateTime ahead = now.addSecs(2 * 3600);
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(ahead)});
     const auto relay = make("http://127.0.0.1:9");  // an hour's running period
     QSignalSpy posts(relay.get(), &Relay::postRequested);
@@ -313,7 +346,7 @@ TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWe
         relay->tick();
         relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
     }
-    EXPECT_TRUE(StatusLineText(lastStatus(statuses), QDateTime::currentDateTime()).contains(u"(envoi "_qs))
+    EXPECT_TRUE(StatusLineText(lastStatus(statuses), now).contains(u"(envoi "_qs))
         << "a reading dated after its post said as if it went when it was taken";
     const std::vector<std::string> lines = journalLines();
     ASSERT_EQ(lines.size(), 1u) << journal.text();
@@ -323,13 +356,14 @@ TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWe
 
 TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
 {
-    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(QDateTime::currentDateTime())});
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(-60))});
     {
         const auto relay = make("http://127.0.0.1:9");
         QSignalSpy posts(relay.get(), &Relay::postRequested);
         relay->tick();
         relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
     }
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now)}, true);
     const auto relay = make("http://127.0.0.1:9");
     QSignalSpy posts(relay.get(), &Relay::postRequested);
     relay->tick();
@@ -341,7 +375,7 @@ TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
 
 TEST_F(RelayTest, AfterARestartDuringAnOutageTheStatusStillNamesTheLastReadingReceived)
 {
-    const QDateTime recorded = QDateTime::currentDateTime().addSecs(-600);
+    const QDateTime recorded = now.addSecs(-600);
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(recorded)});
     const auto postEndingAs = [](Relay& relay, const PostOutcome& outcome) {
         QSignalSpy posts(&relay, &Relay::postRequested);
@@ -356,8 +390,16 @@ TEST_F(RelayTest, AfterARestartDuringAnOutageTheStatusStillNamesTheLastReadingRe
     const auto relay = make("http://127.0.0.1:9");
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
     postEndingAs(*relay, {Ending::ServerUnreachable});
-    EXPECT_EQ(lastStatus(statuses).lastReceived, RecordedAt(test::ExampleRecordAt(recorded).timeStamp))
+    EXPECT_EQ(lastStatus(statuses).lastReceived, RecordedAt(test::ExampleRecordAt(recorded).timeStamp, now))
         << "the restart forgot the last reading received";
+}
+
+TEST(StatusLine, SaysAWaitByItsLength)
+{
+    const std::pair<std::chrono::milliseconds, const char*> cases[] = {
+        {1s, "dans une seconde"}, {1400ms, "dans une seconde"}, {5s, "dans 5 secondes"}, {20min, "dans 20 min"}};
+    for (const auto& [wait, words] : cases)
+        EXPECT_EQ(WithinWording(wait).toStdString(), words);
 }
 
 TEST(StatusLine, SaysWhatBecameOfTheReadingAndWhenTheNextGoes)
@@ -531,23 +573,24 @@ TEST(ReadingJournal, SaysOnceWhenTheStationStopsWritingAndOnceWhenItWritesAgain)
 {
     const QDateTime last = InParis(QDate(2026, 12, 16), QTime(1, 0));
     const auto tick = [&](int minutes) { return last.addSecs(60 * minutes); };
-    const auto received = [](const QDateTime& time, const QDateTime& recorded, const QDateTime& silentSince) {
-        return ReadingStatus{Fate::Received, time, "200", recorded, time.addSecs(1200), recorded, silentSince};
+    const auto received = [](const QDateTime& time, const QDateTime& recorded, const QDateTime& silentSince,
+                             const QDateTime& wroteAgainAt = {}) {
+        return ReadingStatus{Fate::Received,     time,     "200",       recorded,
+                             time.addSecs(1200), recorded, silentSince, wroteAgainAt};
     };
     const std::vector<std::string> lines = JournalOf({
-        received(tick(1), last, {}),
-        received(tick(21), last, {}),
+        received(tick(1), last, {}), received(tick(21), last, {}),
         received(tick(41), last, last),  // two periods and more without a record
         received(tick(61), last, last),
         ReadingStatus{Fate::NotSent, tick(81), "Fichier introuvable", last, tick(101), {}, last},  // nothing read
-        received(tick(101), tick(95), {}),
+        received(tick(101), tick(95), {}, tick(90)),  // its first record since, and a newer one
     });
     const std::vector<std::string> expected = {
         "2026-12-16 01:41 la station n'\xC3\xA9"
         "crit plus depuis le relev\xC3\xA9 du 2026-12-16 01:00\n",
         "2026-12-16 02:21 relev\xC3\xA9s interrompus : Fichier introuvable\n",
         "2026-12-16 02:35 la station \xC3\xA9"
-        "crit de nouveau, apr\xC3\xA8s 1 h 35 sans relev\xC3\xA9\n",
+        "crit de nouveau, apr\xC3\xA8s 1 h 30 sans relev\xC3\xA9\n",
         "2026-12-16 02:35 (envoi du 2026-12-16 02:41) relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 20 min "
         "(1 relev\xC3\xA9 non re\xC3\xA7u)\n",
     };
@@ -571,16 +614,61 @@ TEST(ReadingJournal, AnOutageOrASilentStationAcrossARestartEndsWithItsTrueLength
     const std::vector<std::string> after =
         JournalOf({status(Fate::NotReceived, 40, recorded), status(Fate::Received, 80, recorded)}, memory);
     EXPECT_EQ(after, std::vector<std::string>({"2026-12-16 12:40 (envoi du 2026-12-16 16:00) relev\xC3\xA9s "
-                                               "r\xC3\xA9tablis apr\xC3\xA8s 1 h 20 (3 relev\xC3\xA9s non "
-                                               "re\xC3\xA7us)\n"}))
-        << "the outage and the silent station were said again, or not ended";
+                                               "r\xC3\xA9tablis apr\xC3\xA8s 1 h 20\n"}))
+        << "the outage and the silent station were said again, or not ended, or the silent station's one reading "
+           "posted again counted lost though it arrived";
+}
+
+TEST(ReadingJournal, CountsAsLostOnlyTheReadingsThatNeverArrived)
+{
+    const QDateTime six = InParis(QDate(2026, 12, 16), QTime(6, 0));
+    const auto at = [&](int minutes) { return six.addSecs(60 * minutes); };
+    constexpr int NoneRead = INT_MIN;
+    // Posted at `posted` minutes past six, taken at `recorded`.
+    struct Post {
+        Fate fate;
+        int posted, recorded;
+        bool startingPeriod = false;
+    };
+    const auto statusOf = [&](const Post& post) {
+        return ReadingStatus{post.fate,
+                             at(post.posted),
+                             post.fate == Fate::Received ? "200" : "serveur injoignable",
+                             {},
+                             post.startingPeriod ? QDateTime() : at(post.posted + 20),
+                             post.recorded == NoneRead ? QDateTime() : at(post.recorded)};
+    };
+    const std::pair<std::vector<Post>, const char*> cases[] = {
+        // The first setup's tries, before the address was written.
+        {{{Fate::NotSent, 0, -3, true}, {Fate::NotSent, 1, -3, true}, {Fate::Received, 2, -3}}, ""},
+        {{{Fate::NotSent, 0, -3, true}, {Fate::NotReceived, 1, -3}, {Fate::Received, 21, 18}}, " (1 relev\xC3\xA9 "},
+        // A silent station's one reading.
+        {{{Fate::NotReceived, 0, -30}, {Fate::NotReceived, 20, -30}, {Fate::Received, 40, -30}}, ""},
+        {{{Fate::NotReceived, 0, 0}, {Fate::NotReceived, 20, 20}, {Fate::Received, 40, 40}}, " (2 relev\xC3\xA9s "},
+        {{{Fate::NotReceived, 0, 0}, {Fate::NotReceived, 20, 20}, {Fate::Received, 40, 20}}, " (1 relev\xC3\xA9 "},
+        {{{Fate::NotSent, 0, NoneRead}, {Fate::NotSent, 20, NoneRead}, {Fate::Received, 40, 40}},
+         " (2 relev\xC3\xA9s "},
+    };
+    for (const auto& [posts, count] : cases) {
+        std::vector<ReadingStatus> statuses;
+        for (const Post& post : posts)
+            statuses.push_back(statusOf(post));
+        const std::vector<std::string> lines = JournalOf(statuses);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string back = lines[1].substr(lines[1].find("r\xC3\xA9tablis"));
+        EXPECT_EQ(back.find(" ("), *count ? back.find(count) : std::string::npos) << back;
+    }
 }
 
 TEST(JournalMemory, KeepsEveryFieldAsOneInstantWhateverTheTimeZone)
 {
     const test::TempFolder state;
-    const JournalMemory kept{InParis(QDate(2026, 12, 16), QTime(14, 40)), 3, true,
-                             InParis(QDate(2026, 12, 16), QTime(12, 0)), InParis(QDate(2026, 12, 16), QTime(14, 20))};
+    const JournalMemory kept{InParis(QDate(2026, 12, 16), QTime(14, 40)),
+                             3,
+                             true,
+                             InParis(QDate(2026, 12, 16), QTime(12, 0)),
+                             InParis(QDate(2026, 12, 16), QTime(14, 20)),
+                             InParis(QDate(2026, 12, 16), QTime(14, 30))};
     KeepJournalMemory(state.file("station.journal"), kept);
     EXPECT_EQ(RecallJournalMemory(state.file("station.journal")), kept);
     EXPECT_NE(test::ReadFileBytes(state.file("station.journal")).find("interrompus=2026-12-16T13:40:00.000Z\n"),
@@ -629,19 +717,15 @@ TEST(StandardError, APriorityOnlyWhereTheJournalReadsTheStream)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.journalStream.empty())
-            ::unsetenv("JOURNAL_STREAM");
-        else
-            ::setenv("JOURNAL_STREAM", c.journalStream.c_str(), 1);
         std::rewind(out);
         ASSERT_EQ(::ftruncate(fileno(out), 0), 0);
-        WriteLine(out, LinePriority::Warning, u"relev\u00E9s interrompus"_qs);
+        WriteLine(LinesOn(out, QByteArray::fromStdString(c.journalStream)), LinePriority::Warning,
+                  u"relev\u00E9s interrompus"_qs);
         std::rewind(out);
         char line[64] = {};
         ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
         EXPECT_EQ(line, c.line);
     }
-    ::unsetenv("JOURNAL_STREAM");
     std::fclose(out);
     std::fclose(other);
 }
