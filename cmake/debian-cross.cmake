@@ -1,5 +1,5 @@
-# Cross-building for ARM on an x86-64 Debian 12 with the target's architecture
-# added (dpkg --add-architecture arm64, or armhf): Debian's cross compiler,
+# Cross-building for ARM on a Debian 12 of another architecture, with the
+# target's added (dpkg --add-architecture arm64, or armhf): Debian's cross compiler,
 # the target's libraries of the multiarch packages, the host's Qt tools
 # (moc), and qemu-user to run what was built. Included by the toolchain file
 # of each target, which sets `triplet`, CMAKE_SYSTEM_PROCESSOR and the emulator.
@@ -16,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_ROOT_PATH / /usr/lib/${triplet})
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${triplet}/pkgconfig:/usr/share/pkgconfig)
 
+# The Qt tools of the machine that builds, in its own multiarch folder.
+execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
+  OUTPUT_VARIABLE build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(QT_HOST_PATH /usr)
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${build_multiarch}/cmake)

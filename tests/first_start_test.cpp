@@ -109,7 +109,7 @@ protected:
     test::TempFolder station, home;
     const test::ScopedVariable menus{"XDG_DATA_HOME", home.file("share").c_str()};
     const test::ScopedVariable logins{"XDG_CONFIG_HOME", home.file("config").c_str()};
-    const QString enable = QStringLiteral(VENTOREL_SOURCE_DIR "/dist/package/ventorel-enable");
+    const QString enable = QStringLiteral(VENTOREL_ENABLE_COMMAND);
 };
 
 TEST_F(FirstStartTest, TheOwnersAnswersWriteTheSettingsAndAMenuEntryThatRelaysTheStation)
@@ -176,7 +176,7 @@ TEST_F(FirstStartTest, EachAnswerThatCannotServeIsAskedAgainWithItsReason)
     const DialogUser<QInputDialog> address{Typing(u"127.0.0.1:44645"_qs, questions),
                                            Typing(u"htpp://127.0.0.1:44645"_qs, questions),
                                            Typing(u"https://"_qs, questions), Typing(u""_qs, questions),
-                                           Typing(u"https://meteo.example.org"_qs, questions)};
+                                           Typing(u"https://m\u00E9t\u00E9o.example.org"_qs, questions)};
 
     const StationChoice chosen = ChooseStation(enable);
     EXPECT_EQ(chosen.folder, station.path() + "/");
@@ -190,8 +190,9 @@ TEST_F(FirstStartTest, EachAnswerThatCannotServeIsAskedAgainWithItsReason)
     EXPECT_FALSE(questions[0].contains(u"adresse http"_qs)) << "the first question has no reason";
     for (int answer = 0; answer < refused.size(); ++answer)
         EXPECT_TRUE(questions[answer + 1].startsWith(refused[answer])) << questions[answer + 1].toStdString();
-    EXPECT_NE(test::ReadFileBytes(station.file("ventorel.ini")).find("\nadresse=https://meteo.example.org\n"),
-              std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(station.file("ventorel.ini")).find("\nadresse=https://m\xE9t\xE9o.example.org\n"),
+              std::string::npos)
+        << "not in the settings file's Windows-1252";
     EXPECT_TRUE(QDir(QString::fromStdString(empty.path())).isEmpty()) << "written in the folder given up";
 }
 
@@ -220,11 +221,14 @@ TEST_F(FirstStartTest, AnEnablingCommandThatCannotStartIsSaidAndTheStationStillR
     WriteHistoryFile(station.file("history.dat"), {test::ExampleRecord()});
     test::WriteFileBytes(station.file("ventorel.ini"), "[serveur]\nadresse=https://meteo.example.org\n");
     const test::FileDialogUser folder(test::FileDialogUser::ChooseFolder(QString::fromStdString(station.path())));
-    QStringList boxes;
+    QStringList boxes, questions;
     const DialogUser<QMessageBox> user{Pressing(QMessageBox::No, boxes), Pressing(QMessageBox::Ok, boxes)};
+    const DialogUser<QInputDialog> address{Typing(u"https://autre.example.org"_qs, questions)};
 
     const StationChoice chosen = ChooseStation(QString::fromStdString(home.file("ventorel-enable")));
     EXPECT_EQ(chosen.folder, station.path() + "/");
+    EXPECT_EQ(questions, QStringList()) << "asked for an address the folder's settings have";
+    EXPECT_EQ(test::ReadFileBytes(station.file("ventorel.ini")), "[serveur]\nadresse=https://meteo.example.org\n");
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].contains(QString::fromStdString(home.file("ventorel-enable")) + u" ne d\u00E9marre pas ("_qs))
         << boxes[1].toStdString();

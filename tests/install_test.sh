@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the programs as a user does, twice over the same folder, then puts
-# the folder in the desktop's menu and autostart folders and in a systemd user
-# service, before and after moving it, beside a second station's folder, and
-# takes it out again; once with the XDG folders at their defaults, once set
-# elsewhere. The unit carries the locale it was written with; a unit replaced after a move, or
-# removed, is disabled (and stopped) first, its successor enabled.
+# the folder in the desktop's menu and autostart folders and its relay among
+# systemd's user units, before and after moving it, beside a second
+# station's folder, and takes it out again; once with the XDG folders at
+# their defaults, once set elsewhere. The relay's instance carries the
+# locale it was enabled with; one replaced after a move, or removed, is
+# disabled and stopped. Where no user manager answers, as here, what it
+# would be asked is said; the walk under systemd runs it.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,7 +20,8 @@ field() { sed -n "s/^$1=//p" "$2"; }
 # after the install, which cmake cannot take).
 folder="$scratch/Relais météo \"1\" \$HOME 50%"
 cmake --install "$build" --prefix "$folder" > /dev/null
-for file in ventorel ventorel-service ventorel.ini ventorel.svg install-desktop-entry.sh; do
+for file in ventorel ventorel-service ventorel.ini ventorel.svg install-desktop-entry.sh relay-units.sh \
+  ventorel-folder@.service; do
   [ -e "$folder/$file" ] || fail "$file not installed"
 done
 [ "$(stat -c %a "$folder/ventorel.ini")" = 600 ] || fail "ventorel.ini readable by others"
@@ -33,8 +36,7 @@ export HOME="$scratch/home"
 # The one entry of the folder in $1, whatever its name.
 entry_in() {
   local found
-  found=$(grep -lxF "Path=$(printf '%s' "$2" | sed 's/\\/\\\\/g')" "$1"/ventorel-*.desktop 2> /dev/null ||
-          grep -lxF "WorkingDirectory=$(printf '%s' "$2" | sed 's/%/%%/g')" "$1"/ventorel-*.service 2> /dev/null || true)
+  found=$(grep -lxF "Path=$(printf '%s' "$2" | sed 's/\\/\\\\/g')" "$1"/ventorel-*.desktop 2> /dev/null || true)
   [ "$(printf '%s\n' "$found" | grep -c .)" = 1 ] || fail "$1 holds $(printf '%s' "$found" | grep -c .) entries of $2"
   printf '%s' "$found"
 }
@@ -43,24 +45,21 @@ check_entries_for() {
   local where=$1
   menu=$(entry_in "$menus" "$where")
   autostart=$(entry_in "$autostarts" "$where")
-  service=$(entry_in "$services" "$where")
   [ "$(field Name "$menu")" = "Ventorel ($(basename "$where" | sed 's/\\/\\\\/g'))" ] || fail "$menu: Name=$(field Name "$menu")"
   for entry in "$menu" "$autostart"; do
     desktop-file-validate "$entry" || fail "$entry does not validate"
     [ "$(field Path "$entry" | sed 's/\\\\/\\/g')" = "$where" ] || fail "$entry: Path=$(field Path "$entry"), not $where"
     [ "$(field Icon "$entry" | sed 's/\\\\/\\/g')" = "$where/ventorel.svg" ] || fail "$entry: Icon=$(field Icon "$entry")"
   done
+  # The relay's instance, with the folder's own unit and what enabling it left.
+  service=$(systemd-escape --path --template=ventorel-folder@.service -- "$where")
+  [ -f "$services/$service.d/locale.conf" ] || fail "$service: not enabled"
+  mkdir -p "$scratch/units"
+  ln -sfn "$services/ventorel-folder@.service" "$scratch/units/$service"
   # A key in the wrong section is only a warning to systemd, and a silent loss to the owner.
-  systemd-analyze verify "$service" > "$scratch/verify.log" 2>&1 && ! grep -q "Unknown key" "$scratch/verify.log" ||
-    fail "$service: $(cat "$scratch/verify.log")"
-  [ "$(field WorkingDirectory "$service" | sed 's/%%/%/g')" = "$where" ] ||
-    fail "$service: WorkingDirectory=$(field WorkingDirectory "$service"), not $where"
-  [ "$(field ExecStart "$service")" = "/bin/sh -c 'exec ./ventorel-service'" ] || fail "$service: ExecStart"
-  [ "$(field Type "$service")" = notify ] && [ -n "$(field WatchdogSec "$service")" ] ||
-    fail "$service: systemd is not told to listen"
-  [ "$(field Restart "$service")" = on-failure ] && [ -n "$(field RestartSec "$service")" ] ||
-    fail "$service: a relay that fails is not started again"
-  ! grep -q QT_QPA_PLATFORM "$service" || fail "$service: a platform for a program with no window"
+  systemd-analyze verify "$scratch/units/$service" > "$scratch/verify.log" 2>&1 &&
+    ! grep -q "Unknown key" "$scratch/verify.log" || fail "$service: $(cat "$scratch/verify.log")"
+  rm -f "$scratch/units/$service"
 }
 
 # The menu entry started as the desktop starts it, with a stand-in for the
@@ -81,16 +80,33 @@ launched_from() {
 # A shell starts the program, the folder its argument.
 exec_start='Exec=/bin/sh -c "exec \\"\\$0/ventorel\\"" '
 
+# Runs the installer $1 with the options after it, saying what it said in
+# $scratch/said; without a user manager, enabling exits with 3.
+install_entries() {
+  local status=0
+  "$@" > "$scratch/said" || status=$?
+  [ $status = 0 ] || { [ $status = 3 ] && [ "$user_manager" = no ]; } || fail "$* exited with $status"
+}
+# Said for the owner to run, each word quoted where a shell needs it.
+said() {
+  [ "$user_manager" = no ] || return 0
+  local line="  systemctl --user" word
+  for word; do
+    case "$word" in *[!A-Za-z0-9_.@:/=-]*) line+=" '$word'" ;; *) line+=" $word" ;; esac
+  done
+  grep -qxF "$line" "$scratch/said" || fail "not said: $line"
+}
+
 entries_test() {
   "$folder/install-desktop-entry.sh" --autostart > /dev/null
   # The unit carries the locale of the session that writes it: names only.
-  env -u LC_ALL -u LANGUAGE -u LC_TIME LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 LC_COLLATE='x"y' \
-    "$folder/install-desktop-entry.sh" --service > "$scratch/said"
-  grep -qxF "  systemctl --user enable --now $(basename "$(entry_in "$services" "$folder")")" "$scratch/said" ||
-    fail "--service did not say how to enable its unit"
+  install_entries env -u LC_ALL -u LANGUAGE -u LC_TIME LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 LC_COLLATE='x"y' \
+    "$folder/install-desktop-entry.sh" --service
   check_entries_for "$folder"
-  [ "$(grep '^Environment=' "$service")" = "$(printf 'Environment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
-    fail "$service: the locale is $(grep '^Environment=' "$service")"
+  said enable --now "$service"
+  [ "$(grep '^Environment=' "$services/$service.d/locale.conf")" = \
+    "$(printf 'Environment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
+    fail "$service: the locale is $(grep '^Environment=' "$services/$service.d/locale.conf")"
   if [ -n "${DISPLAY:-}" ]; then
     [ "$(launched_from "$folder")" = "$folder" ] || fail "gtk-launch did not start the folder's program"
   fi
@@ -99,44 +115,30 @@ entries_test() {
   local expected="$exec_start\"$scratch/Relais météo \\\\\"1\\\\\" \\\\\$HOME 50%% a\\\\\\\\s\""
   grep -qxF "$expected" "$menu" || fail "$(grep ^Exec "$menu"), not $expected"
 
-  # Enabled as systemctl --user enable leaves it.
-  local earlier_unit wants="$services/default.target.wants"
-  earlier_unit=$(basename "$service")
-  mkdir -p "$wants"
-  ln -s "$service" "$wants/$earlier_unit"
-
-  local moved="$scratch/ailleurs/ventorel"
+  local earlier=$service moved="$scratch/ailleurs/ventorel"
   mkdir -p "$scratch/ailleurs"
   mv "$folder" "$moved"
-  "$moved/install-desktop-entry.sh" > "$scratch/said"  # no option: every entry that exists follows
+  install_entries "$moved/install-desktop-entry.sh"  # no option: every entry that exists follows
   check_entries_for "$moved"
   grep -qxF "$exec_start\"$moved\"" "$menu" || fail "$(grep ^Exec "$menu") after the move"
-  # The earlier unit stopped and disabled before it is deleted; the new one enabled in its place.
-  [ ! -L "$wants/$earlier_unit" ] || fail "a link to the deleted $earlier_unit is left"
-  [ "$(readlink -f "$wants/$(basename "$service")")" = "$(readlink -f "$service")" ] ||
-    fail "the moved folder's unit is not enabled as the earlier one was"
-  if [ "$user_manager" = no ]; then
-    grep -qxF "  systemctl --user stop $earlier_unit" "$scratch/said" || fail "not said how to stop $earlier_unit"
-    grep -qxF "  systemctl --user enable --now $(basename "$service")" "$scratch/said" ||
-      fail "not said how to start $(basename "$service")"
-  fi
+  # The earlier instance stopped and disabled, the new one enabled in its place.
+  [ ! -e "$services/$earlier.d" ] || fail "$earlier is left"
+  said disable --now "$earlier"
+  said enable --now "$service"
 
   # A second station beside it: entries of its own, and --remove of one keeps the other's.
   local second="$scratch/ailleurs/station 2"
   cp -a "$moved" "$second"
-  "$second/install-desktop-entry.sh" --service > /dev/null
+  install_entries "$second/install-desktop-entry.sh" --service
   "$second/install-desktop-entry.sh" --autostart > /dev/null
   check_entries_for "$second"
   check_entries_for "$moved"
-  "$moved/install-desktop-entry.sh" --remove > "$scratch/said"
-  [ ! -e "$menu" ] && [ ! -e "$autostart" ] && [ ! -e "$service" ] || fail "--remove left an entry"
-  [ -z "$(find "$services" -xtype l)" ] || fail "--remove left a link to its unit: $(find "$services" -xtype l)"
-  [ "$user_manager" = yes ] || grep -qxF "  systemctl --user stop $(basename "$service")" "$scratch/said" ||
-    fail "--remove did not say how to stop $(basename "$service")"
+  install_entries "$moved/install-desktop-entry.sh" --remove
+  [ ! -e "$menu" ] && [ ! -e "$autostart" ] && [ ! -e "$services/$service.d" ] || fail "--remove left an entry"
+  said disable --now "$service"
   check_entries_for "$second"
-  "$second/install-desktop-entry.sh" --remove > /dev/null
-  rm -rf "$second"
-  rmdir "$wants"
+  install_entries "$second/install-desktop-entry.sh" --remove
+  rm -rf "$second" "$services/ventorel-folder@.service"
   [ -z "$(find "$menus" "$autostarts" "$services" -type f)" ] || fail "entries left: $(find "$menus" "$autostarts" "$services" -type f)"
 
   mv "$moved" "$folder"

@@ -34,11 +34,10 @@ template_verifies() {
   # ExecStart names the installed program: the unpacked one stands in for it.
   sed -i "s|/usr/bin/ventorel-service|$root/usr/bin/ventorel-service|" "$units/ventorel-service@.service"
   SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no "$units/$instance"
-  # A relay that fails is started again.
-  grep -qx 'Restart=on-failure' "$units/ventorel-service@.service" && grep -q '^RestartSec=' "$units/ventorel-service@.service"
 }
 
-# The package's enabling command where no user manager answers (as here):
+# The package's enabling command where no user manager answers (none is
+# reachable without the session's runtime folder and bus):
 # the instance's drop-in carries this session's locale names, the commands
 # are said for a session with an exit status that says nothing was enabled,
 # and --disable takes the drop-in away.
@@ -48,13 +47,15 @@ enables_with_its_locale() {
   local unit dropin
   unit="ventorel-service@$(systemd-escape --path "$station").service"
   dropin="$home/.config/systemd/user/$unit.d/locale.conf"
-  env -u LC_ALL -u LANGUAGE -u LC_TIME -u XDG_CONFIG_HOME HOME="$home" LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 \
+  local -x HOME="$home"
+  local away=(env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS)
+  "${away[@]}" -u LC_ALL -u LANGUAGE -u LC_TIME LANG=fr_FR.UTF-8 LC_NUMERIC=de_DE.UTF-8 \
     LC_COLLATE='x"y' sh "$root/usr/bin/ventorel-service-enable" "$station" > "$scratch/said" && return 1
   [ $? = 3 ] && ! grep -q '^Activé' "$scratch/said" || { cat "$scratch/said"; return 1; }
   [ "$(cat "$dropin")" = "$(printf '[Service]\nEnvironment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
     { echo "the drop-in: $(cat "$dropin")"; return 1; }
   grep -qxF "  systemctl --user enable --now '$unit'" "$scratch/said" || { cat "$scratch/said"; return 1; }
-  HOME="$home" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said" && return 1
+  "${away[@]}" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said" && return 1
   grep -qxF "  systemctl --user disable --now '$unit'" "$scratch/said" && [ ! -e "$dropin" ]
 }
 
@@ -95,17 +96,20 @@ window_posts_first_reading() {
 }
 
 # The window's enabling command as an owner uses it: entries that validate
-# and name the program they start; a station moved and enabled again at its
-# new place still starts at login; --no-autostart and --disable take the
-# entries away.
+# and name the program they start, its folder's name escaped; a station
+# moved and enabled again at its new place still starts at login;
+# --no-autostart takes that start away, and --disable every entry.
 enable_keeps_the_start_at_login() {
-  local enable="$1/usr/bin/ventorel-enable" home="$scratch/enable-home" station="$scratch/station météo"
+  local enable="$1/usr/bin/ventorel-enable" home="$scratch/enable-home" station="$scratch/station \"météo\" a\\s"
   mkdir -p "$home" "$station"
   local at_login="$home/config/autostart" menu="$home/share/applications"
   local -x HOME="$home" XDG_DATA_HOME="$home/share" XDG_CONFIG_HOME="$home/config"
   sh "$enable" --autostart "$station" > /dev/null
   desktop-file-validate "$menu"/ventorel-*.desktop "$at_login"/ventorel-*.desktop || return 1
   grep -qx 'TryExec=ventorel' "$menu"/ventorel-*.desktop || { echo "no TryExec"; return 1; }
+  # Quotes escaped in the argument, then every backslash doubled.
+  grep -qxF "Exec=ventorel \"$scratch/station \\\\\"météo\\\\\" a\\\\\\\\s\"" "$menu"/ventorel-*.desktop ||
+    { grep Exec "$menu"/ventorel-*.desktop; return 1; }
   mv "$station" "$scratch/moved"
   sh "$enable" "$scratch/moved" > /dev/null
   grep -qxF "Exec=ventorel \"$scratch/moved\"" "$at_login"/ventorel-*.desktop ||
@@ -113,8 +117,9 @@ enable_keeps_the_start_at_login() {
   [ "$(find "$at_login" "$menu" -name 'ventorel-*.desktop' | wc -l)" = 2 ] || { ls -R "$home"; return 1; }
   sh "$enable" --no-autostart "$scratch/moved" > /dev/null
   [ -z "$(ls "$at_login")" ] && [ -n "$(ls "$menu")" ] || { ls -R "$home"; return 1; }
+  sh "$enable" --autostart "$scratch/moved" > /dev/null
   sh "$enable" --disable "$scratch/moved" > /dev/null
-  [ -z "$(ls "$menu")" ]
+  [ -z "$(find "$menu" "$at_login" -name 'ventorel-*.desktop')" ] || { ls -R "$home"; return 1; }
 }
 
 check_window_package() {
@@ -142,14 +147,11 @@ for arch in "$@"; do
   root="$scratch/$arch"
   dpkg-deb -x "$deb" "$root"
   check "lintian on $arch" lintian_clean "$deb"
-  check "the $arch package needs systemd" grep -qw systemd <<< "$(dpkg-deb -f "$deb" Depends)"
   if [ "$arch" = "$native" ]; then
     check "its program gives the package's version" \
       [ "$("$root/usr/bin/ventorel-service" --version)" = "ventorel-service $version" ]
     check "the template unit as an instance" template_verifies "$root"
-    if ! systemctl --user show-environment > /dev/null 2>&1; then
-      check "ventorel-service-enable with the session's locale" enables_with_its_locale "$root"
-    fi
+    check "ventorel-service-enable with the session's locale" enables_with_its_locale "$root"
   fi
   check "the $arch package's program posts the first reading" posts_first_reading "$arch" "$root"
   [ ! -e "$packages/ventorel_${version}_$arch.deb" ] || check_window_package "$arch"

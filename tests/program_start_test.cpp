@@ -2,6 +2,7 @@
 // per station, whatever the number of starts.
 #include "relay/relay_lock.h"
 #include "support/demo_server.h"
+#include "support/file_opens.h"
 #include "support/installed_program.h"
 #include "support/private_namespace.h"
 #include "support/records.h"
@@ -381,8 +382,10 @@ TEST_F(ProgramStartTest, TheJournalSaysOnceWhenReadingsStopAndOnceWhenTheyReturn
             },
             Patience);
     };
+    // Each tick reads the settings file again: three ticks a second apart find no history, each said nowhere.
+    test::FileOpens ticks(program.folder().file("ventorel.ini"));
     ASSERT_TRUE(saidSoFar(u"relev\u00E9s interrompus : Fichier introuvable"_qs)) << said.toStdString();
-    test::RunEventsFor(3000);  // ticks a second apart find no file, each said nowhere
+    ASSERT_TRUE(ticks.waitFor(3, Patience));
     std::filesystem::rename(history + ".away", history);
     ASSERT_TRUE(saidSoFar(u"relev\u00E9s r\u00E9tablis"_qs)) << said.toStdString();
     const QStringList journal = journalLinesOf(said).filter(u"relev\u00E9s "_qs);

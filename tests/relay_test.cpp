@@ -373,6 +373,33 @@ TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
                                                         "relev\xC3\xA9 non re\xC3\xA7u)"}));
 }
 
+TEST_F(RelayTest, AnOutageEndsInTheJournalOfItsStationsFolderMovedInBetween)
+{
+    WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(-60))});
+    {
+        const auto relay = make("http://127.0.0.1:9");
+        QSignalSpy posts(relay.get(), &Relay::postRequested);
+        relay->tick();
+        relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
+    }
+    const std::string moved = program.path() + "-moved";
+    std::filesystem::rename(program.path(), moved);
+    WriteHistoryFile(moved + "/history.dat", {test::ExampleRecordAt(now)}, true);
+    {
+        UploadSchedule schedule = ShortSchedule;
+        schedule.clock = [this] { return now; };
+        Relay relay(moved + "/", schedule, JournalPlace{journal.stream(), QString::fromStdString(state.path())});
+        QSignalSpy posts(&relay, &Relay::postRequested);
+        relay.tick();
+        relay.postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    }
+    std::filesystem::rename(moved, program.path());
+    EXPECT_EQ(journalLines(), std::vector<std::string>({"relev\xC3\xA9s interrompus : serveur injoignable",
+                                                        "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 0 s (1 "
+                                                        "relev\xC3\xA9 non re\xC3\xA7u)"}))
+        << "the moved folder taken for another station";
+}
+
 TEST_F(RelayTest, AfterARestartDuringAnOutageTheStatusStillNamesTheLastReadingReceived)
 {
     const QDateTime recorded = now.addSecs(-600);

@@ -2,7 +2,9 @@
 // posting to the receiving server on 127.0.0.1, telling systemd through the
 // notification socket, stopped by SIGTERM.
 #include "relay/relay_lock.h"
+#include "relay/station_key.h"
 #include "support/demo_server.h"
+#include "support/file_opens.h"
 #include "support/private_namespace.h"
 #include "support/records.h"
 #include "support/service_under_test.h"
@@ -11,6 +13,7 @@
 #include "tools/history_writer.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -304,7 +307,12 @@ TEST_F(ServiceProgramTest, ASecondServiceOfTheFolderWaitsNamingTheFirst)
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "STATUS=" + waiting);
     EXPECT_TRUE(WaitForText(second, "ventorel-service : " + waiting + "\n")) << second.standardError();
-    test::RunEventsFor(2500);  // it tries the folder again every second
+    // It tries again every second, reading who holds the lock from its file each time.
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/ventorel-"_qs +
+                         StationKey(QString::fromStdString(service.folder().file("ventorel.ini"))) + u".lock"_qs;
+    test::FileOpens tries(QFile::encodeName(lock).toStdString());
+    EXPECT_TRUE(tries.waitFor(2, static_cast<int>(std::chrono::milliseconds(Patience).count())))
+        << "it did not try again";
     const std::string all = second.standardError();
     EXPECT_EQ(all.find(waiting), all.rfind(waiting)) << "said again at each try: " << all;
     EXPECT_EQ(server.requests().size(), 1U) << "the second posted too";

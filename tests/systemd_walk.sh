@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A board owner's path with the service's package, under a real systemd: this
 # machine's own system booted in a container (systemd-nspawn -b) on a
-# throwaway layer over its root, an owner with lingering, and a receiving
-# server on the loopback. Each step is the one the owner's docs give: install
-# the package, enable a station's folder before its ventorel.ini is written,
-# write it, read the status, move the folder, reboot, upgrade, remove,
-# install again. What is checked is what systemd and the journal say, and
-# what the server got. Runs as root.
+# throwaway layer over its root, with only the services a board runs, an
+# owner with lingering, and a receiving server on the loopback. Each step is
+# the one the owner's docs give: install the package, enable a station's
+# folder before its ventorel.ini is written, write it, read the status, move
+# the folder, reboot, upgrade, remove, install again; then a station folder
+# installed from the build in REPO/build, enabled, moved and enabled again.
+# What is checked is what systemd and the journal say, and what the server
+# got. Runs as root.
 #   systemd_walk.sh REPO DEB
 set -euo pipefail
 repo=$(cd "$1" && pwd)
@@ -58,6 +60,14 @@ trap cleanup EXIT
 
 mkdir -p "$scratch/upper" "$scratch/work" "$root"
 mount -t overlay overlay -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$root"
+# What this machine's administrator enabled (a database, a web server) is no
+# part of a board's boot, and may want ports or devices the host holds.
+for wanted in "$root"/etc/systemd/system/*.wants/*; do
+  case "$(basename "$wanted")" in
+    systemd-* | dbus* | getty@* | *.target) ;;
+    *) ln -sfn /dev/null "$root/etc/systemd/system/$(basename "$wanted")" ;;
+  esac
+done
 
 # --- What the owner sees -------------------------------------------------
 
@@ -82,6 +92,8 @@ waits_for() {
 }
 status_says() { property "$1" StatusText | grep -qF -- "$2"; }
 is_state() { [ "$(property "$1" ActiveState)" = "$2" ]; }
+# Failed, or about to be started again.
+has_ended() { [ "$(property "$1" ActiveState)" = failed ] || [ "$(property "$1" SubState)" = auto-restart ]; }
 posts() { cat "$scratch/posts" 2> /dev/null | grep -c '"path": "/import/index.php"' || true; }
 # What the owner's monitor got, one a line: a ping's path, or an alert's title.
 monitored() {
@@ -98,18 +110,28 @@ monitor_count_is() { [ "$(monitored | grep -cxF -- "$1")" = "$2" ]; }
 last_ping_is() { [ "$(monitored | grep '^/ping' | tail -n 1)" = "$1" ]; }
 no_remote_trouble() { ! journal "$1" 4 | grep -qE 'contrôle injoignable|alerte non envoyée'; }
 posted_more_than() { [ "$(posts)" -gt "$1" ]; }
-enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep '^ventorel-service@' || true; }
+# The enabled instances of a template, by default the package's.
+enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep "^${1:-ventorel-service@}" || true; }
 main_pid() { property "$1" ExecMainPID; }
 runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bin/ventorel-service ]; }
 # The unit's journal lines at priority $2 that end with $3.
 journal_count() { journal "$1" "$2" | awk -v end="$3" 'substr($0, length($0) - length(end) + 1) == end' | wc -l; }
 journal_has_one() { [ "$(journal_count "$@")" = 1 ]; }
-journal_count_is() { [ "$(journal_count "$1" "$2" "$3")" = "$4" ]; }
+# The unit's journal lines at priority $2 that hold $3, $4 of them.
+journal_says_times() { [ "$(journal "$1" "$2" | grep -cF -- "$3")" = "$4" ]; }
 status_matches_journal() { [ "ventorel-service : $(property "$1" StatusText)" = "$(journal "$1" 5 | tail -n 1)" ]; }
 # The journal takes a moment to index a line: these wait for it.
 journal_has() { waits_for 25 journal_has_one "$@"; }
 status_is_journal_line() { waits_for 25 status_matches_journal "$1"; }
 relays_stopped() { is_state "$1" inactive && ! in_container pgrep -f /usr/bin/ventorel-service > /dev/null; }
+# What systemd thinks of the unit's exposure, 4.0 or lower.
+exposed_little() {
+  local exposure
+  exposure=$(as_owner "systemd-analyze security --user '$1'" 2>&1 |
+    sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p')
+  echo "   exposure of $1: $exposure"
+  python3 -c "import sys; sys.exit(not 0 < float('${exposure:-99}') <= 4.0)"
+}
 loaded_and_active() { [ "$(property "$1" LoadState) $(property "$1" ActiveState)" = "loaded active" ]; }
 
 # --- The walk ------------------------------------------------------------
@@ -173,14 +195,14 @@ python3 "$repo/tools/demo_server.py" --port "$port" --port-file "$scratch/port-a
 server=$!
 waits_for 50 test -s "$scratch/port-again"
 as_owner "systemctl --user restart '$unit'"
-check "the next process ends it, with its true length" \
-  waits_for 25 journal_count_is "$unit" 5 " (1 relevé non reçu)" 2
+# The reading lost at the outage's start arrives at its end: none is lost.
+check "the next process ends it" waits_for 25 journal_says_times "$unit" 5 " relevés rétablis après " 2
 # The first return was the settings file's, written after the start.
 check "Apprise tells of the return too" waits_for 100 monitor_count_is "alerte : Ventorel (station météo) : relevés rétablis" 2
 check "and the dead man's switch is up again" waits_for 50 last_ping_is /ping/walk
 check "no ping or alert failed" no_remote_trouble "$unit"
-check "what the journal remembers is kept in the unit's state folder" \
-  [ "$(journal_count "$unit" 4 "le journal ne dira pas quand les relevés ont cessé.")" = 0 ]
+check "what the journal remembers is kept in the unit's state folder, for its owner alone" \
+  [ "$(as_owner 'stat -c %a ~/.config/ventorel/*.journal')" = 600 ]
 journal "$unit" 4 | sed 's/^/   warning: /'
 journal "$unit" 5 | grep -v modifi | sed 's/^/   notice:  /'
 monitored | sed 's/^/   monitor: /'
@@ -197,7 +219,7 @@ as_owner "systemctl --user stop '$link_unit'"
 say "the station moves; its instance restarts"
 as_owner "mv '$station' '$moved'"
 as_owner "systemctl --user restart '$unit'" || true
-sleep 12  # past RestartSec
+waits_for 100 has_ended "$unit" || true
 check "a start whose folder is gone fails once, and is not tried again" \
   [ "$(property "$unit" ActiveState) $(property "$unit" NRestarts) $(property "$unit" ExecMainStatus)" = "failed 0 3" ]
 check "its own error line names the folder and the command that moves it" journal_has "$unit" 3 \
@@ -210,8 +232,10 @@ check "exactly one instance is enabled, the new place's" [ "$(enabled_instances)
 before=$(posts)
 check "the new instance relays" waits_for 50 posted_more_than "$before"
 check "--disable takes a folder that is gone" as_owner "ventorel-service-enable --disable '$station'"
+relay_pid=$(main_pid "$new_unit")
 as_owner "LC_TIME=POSIX ventorel-service-enable '$moved'" > /dev/null
 check "enabling again carries the session's new locale" grep -qw LC_TIME=POSIX <<< "$(property "$new_unit" Environment)"
+check "and leaves its relay running" [ "$(main_pid "$new_unit")" = "$relay_pid" ]
 
 say "reboot"
 before=$(posts)
@@ -228,23 +252,24 @@ waits_for 25 is_state "$new_unit" active
 old_pid=$(main_pid "$new_unit")
 dpkg-deb -R "$deb" "$scratch/newer"
 sed -i 's/^Version: .*/&+1/' "$scratch/newer/DEBIAN/control"
+# A newer unit, which the relays must run under.
+sed -i 's/^Description=.*/& (nouvelle version)/' "$scratch/newer/usr/lib/systemd/user/ventorel-service@.service"
 dpkg-deb -b --root-owner-group "$scratch/newer" "$root/root/newer.deb" > /dev/null
-sleep 1  # a second between the start's post and the upgrade's
+waits_for 50 status_says "$new_unit" "reçu par le serveur" || true
 before=$(posts)
 in_container apt-get install -y -q /root/newer.deb > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 waits_for 50 posted_more_than "$before" || true
-sleep 2  # time for a second post, which must not come
 new_pid=$(main_pid "$new_unit")
+# Its post answered: a second one would have come with it.
+waits_for 50 status_says "$new_unit" "reçu par le serveur" || true
 echo "   PID $old_pid → $new_pid, /proc/$new_pid/exe → $(in_container readlink "/proc/$new_pid/exe")"
 check "an upgrade restarts the relay on the new program" runs_installed_program "$new_pid"
 check "in a new process" [ "$old_pid" != "$new_pid" ]
 check "the restart posts the start's reading once" [ "$(posts)" = $((before + 1)) ]
+check "under the newer unit" grep -q ' (nouvelle version)$' <<< "$(property "$new_unit" Description)"
 
 say "what systemd thinks of the unit's exposure"
-as_owner "systemd-analyze security --user '$new_unit'" > "$scratch/security" 2>&1 || true
-exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$scratch/security")
-echo "   exposure: $exposure"
-check "the unit's exposure is 4.0 or lower" python3 -c "import sys; sys.exit(not 0 < float('${exposure:-99}') <= 4.0)"
+check "the unit's exposure is 4.0 or lower" exposed_little "$new_unit"
 
 say "a removal that fails"
 # What dpkg runs when a removal fails after the package's prerm.
@@ -257,8 +282,37 @@ say "remove, install again"
 in_container apt-get remove -y -q ventorel-service > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "removing the package stops every relay" relays_stopped "$new_unit"
 check "and its status says when, and when the last reading arrived" status_says "$new_unit" "; dernier relevé reçu "
+check "the owner's manager forgets the removed unit" [ "$(property "$new_unit" LoadState)" = not-found ]
 in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "installing again loads the unit and starts the enabled relay" waits_for 50 loaded_and_active "$new_unit"
+as_owner "ventorel-service-enable --disable '$moved'" > /dev/null
+
+say "a station folder installed from the build"
+folder="$home/relais maison"
+cmake --install "$repo/build" --prefix "$root$folder" > /dev/null
+"$repo/build/ventorel_make_history" "$root$folder/history.dat" 20 --ending-now
+sed -i "s|^adresse=.*|adresse=http://127.0.0.1:$port|" "$root$folder/ventorel.ini"
+in_container chown -R "$owner:" "$folder"
+folder_unit=$(systemd-escape --path --template=ventorel-folder@.service "$folder")
+before=$(posts)
+as_owner "'$folder/install-desktop-entry.sh' --service" > "$scratch/said"
+check "its enabling says Activé" grep -qxF "Activé : $folder_unit" "$scratch/said"
+check "its relay posts" waits_for 50 posted_more_than "$before"
+check "as hardened as the package's" exposed_little "$folder_unit"
+# Moved while its relay runs, which follows it; then enabled at its new place.
+as_owner "mv '$folder' '$home/relais'"
+before=$(posts)
+as_owner "'$home/relais/install-desktop-entry.sh'" > "$scratch/said"
+moved_unit=$(systemd-escape --path --template=ventorel-folder@.service "$home/relais")
+check "run again from its new place, it replaces the old instance" \
+  grep -qxF "Remplacé : $folder_unit, dont le dossier est maintenant $home/relais" "$scratch/said"
+check "which it stopped" is_state "$folder_unit" inactive
+check "whose relay posts from there" waits_for 50 posted_more_than "$before"
+as_owner "systemctl --user start '$folder_unit'" || true
+waits_for 100 has_ended "$folder_unit" || true
+check "the old place, gone, fails once, and is not tried again" \
+  [ "$(property "$folder_unit" ActiveState) $(property "$folder_unit" NRestarts)" = "failed 0" ]
+check "and it alone" [ "$(enabled_instances ventorel-folder@)" = "$moved_unit" ]
 
 power_off
 checks_end walk
