@@ -250,6 +250,10 @@ check "and it alone" [ "$(property "$unit" ActiveState) $(enabled_instances)" = 
 say "upgrade"
 waits_for 25 is_state "$new_unit" active
 old_pid=$(main_pid "$new_unit")
+# A second station's relay, started by hand and not enabled, posting elsewhere.
+other_unit=$(unit_of "$home/autre")
+as_owner "mkdir ~/autre && cp '$moved/history.dat' ~/autre/ &&
+  printf '[serveur]\nadresse=http://127.0.0.1:$monitor_port\n' > ~/autre/ventorel.ini && systemctl --user start '$other_unit'"
 dpkg-deb -R "$deb" "$scratch/newer"
 sed -i 's/^Version: .*/&+1/' "$scratch/newer/DEBIAN/control"
 # A newer unit, which the relays must run under.
@@ -267,6 +271,8 @@ check "an upgrade restarts the relay on the new program" runs_installed_program 
 check "in a new process" [ "$old_pid" != "$new_pid" ]
 check "the restart posts the start's reading once" [ "$(posts)" = $((before + 1)) ]
 check "under the newer unit" grep -q ' (nouvelle version)$' <<< "$(property "$new_unit" Description)"
+check "a relay started by hand runs on the new program too" runs_installed_program "$(main_pid "$other_unit")"
+as_owner "systemctl --user stop '$other_unit'"
 
 say "what systemd thinks of the unit's exposure"
 check "the unit's exposure is 4.0 or lower" exposed_little "$new_unit"
