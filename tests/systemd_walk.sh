@@ -287,7 +287,7 @@ check "and its undoing starts them again" waits_for 50 loaded_and_active "$new_u
 say "remove, install again"
 in_container apt-get remove -y -q ventorel-service > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "removing the package stops every relay" relays_stopped "$new_unit"
-check "and its status says when, and when the last reading arrived" status_says "$new_unit" "; dernier relevé reçu "
+check "and its status says when, and the station's time of the last reading received" status_says "$new_unit" "; dernier relevé reçu "
 check "the owner's manager forgets the removed unit" [ "$(property "$new_unit" LoadState)" = not-found ]
 in_container apt-get install -y -q "/root/$(basename "$deb")" > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exit 1; }
 check "installing again loads the unit and starts the enabled relay" waits_for 50 loaded_and_active "$new_unit"
