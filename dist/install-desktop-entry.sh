@@ -24,30 +24,30 @@ name="ventorel-$(printf '%s' "$folder" | sha256sum | cut -c1-12)"
 # are found again after a move.
 identity=$(stat -c '%d:%i' "$folder")
 
-# This folder's entries among the files in $1 ending in $2: those that carry
-# its identity.
+# This folder's desktop entries in $1: those that carry its identity.
 entries_of_this_folder() {
-  for entry in "$1"/ventorel-*"$2"; do
+  for entry in "$1"/ventorel-*.desktop; do
     [ -f "$entry" ] && grep -qxF "X-Ventorel-Folder-Identity=$identity" "$entry" && printf '%s\n' "$entry"
   done
   return 0
 }
-has_entry() { [ -n "$(entries_of_this_folder "$1" "$2")" ]; }
+has_entry() { [ -n "$(entries_of_this_folder "$1")" ]; }
 
-# Puts the new entry $1/$name$2, from standard input, in place of this
+# Puts the new entry $1/$name.desktop, from standard input, in place of this
 # folder's earlier ones there.
 replace_entries() {
+  written="$1/$name.desktop"
   mkdir -p "$1"
-  cat > "$1/$name$2.new"
-  entries_of_this_folder "$1" "$2" | while IFS= read -r earlier; do
-    [ "$earlier" = "$1/$name$2" ] || rm -f "$earlier"
+  cat > "$written.new"
+  entries_of_this_folder "$1" | while IFS= read -r earlier; do
+    [ "$earlier" = "$written" ] || rm -f "$earlier"
   done
-  mv "$1/$name$2.new" "$1/$name$2"
-  echo "Written: $1/$name$2"
+  mv "$written.new" "$written"
+  echo "Written: $written"
 }
 
 remove_entries() {
-  entries_of_this_folder "$1" "$2" | while IFS= read -r entry; do
+  entries_of_this_folder "$1" | while IFS= read -r entry; do
     rm -f "$entry"
     echo "Removed: $entry"
   done
@@ -64,7 +64,7 @@ enable_service() {
 # name: launchers look for the program named in Exec before they undo its
 # escapes, and would not find one whose folder holds a "%".
 write_entry() {
-  replace_entries "$1" .desktop <<ENTRY
+  replace_entries "$1" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=Ventorel ($(string_value "$(basename "$folder")"))
@@ -83,8 +83,8 @@ relay_enabled() { [ -n "$(instances_of_station ventorel-folder@.service "$identi
 
 case "${1:-}" in
   "")
-    if [ -e "$folder/ventorel" ] || has_entry "$menu" .desktop; then write_entry "$menu"; fi
-    if has_entry "$autostart" .desktop; then write_entry "$autostart"; fi
+    if [ -e "$folder/ventorel" ] || has_entry "$menu"; then write_entry "$menu"; fi
+    if has_entry "$autostart"; then write_entry "$autostart"; fi
     if relay_enabled; then enable_service; fi ;;
   --autostart)
     write_entry "$menu"
@@ -92,8 +92,8 @@ case "${1:-}" in
   --service)
     enable_service ;;
   --remove)
-    remove_entries "$menu" .desktop
-    remove_entries "$autostart" .desktop
+    remove_entries "$menu"
+    remove_entries "$autostart"
     for unit in $(instances_of_station ventorel-folder@.service "$identity"); do retire_instance "$unit"; done ;;
   *)
     echo "usage: $0 [--autostart | --service | --remove]" >&2

@@ -46,9 +46,9 @@ struct JournalEvent {
 // tick, counts once, and not at all if it arrives in the end. A silence
 // lasts from the station's last record to its first new one. What pairs
 // the lines is kept at `memoryPath` (none when empty), so that a restart in
-// between ends them with their true length. When `out` is systemd's journal, each line starts with the
-// priority it reads there: a warning when something stops, a notice when it
-// returns.
+// between ends them with their true length. When `out` is systemd's
+// journal, each line starts with the priority it reads there: a warning
+// when something stops, a notice when it returns.
 // Each line is also handed back to its caller, for whoever tells the owner afar.
 class ReadingJournal {
 public:

@@ -84,7 +84,7 @@ QString WithinWording(std::chrono::milliseconds wait)
 
 QString NextTickWording(const QDateTime& nextTick, const QDateTime& now)
 {
-    return nextTick.isValid() ? AtTime(nextTick, now) : QStringLiteral("dans une seconde");
+    return nextTick.isValid() ? AtTime(nextTick, now) : WithinWording(std::chrono::seconds(1));
 }
 
 QString Sentence(QString text)

@@ -26,13 +26,14 @@ CommandLine ReadCommandLine(int argc, char** argv, const char* program)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);
+    const auto usageOn = [program](std::FILE* out) { std::fprintf(out, "usage : %s [DOSSIER]\n", program); };
     const std::optional<StationCommand> command = ReadStationCommand(arguments);
     if (!command) {
-        std::fprintf(stderr, "usage : %s [DOSSIER]\n", program);
+        usageOn(stderr);
         return {{}, 2};
     }
     switch (command->asks) {
-    case StationCommand::Asks::Help: std::printf("usage : %s [DOSSIER]\n", program); return {{}, 0};
+    case StationCommand::Asks::Help: usageOn(stdout); return {{}, 0};
     case StationCommand::Asks::Version: std::printf("%s %s\n", program, VENTOREL_VERSION); return {{}, 0};
     case StationCommand::Asks::Relay: break;
     }

@@ -39,11 +39,16 @@ class RelayTest : public testing::Test {
 protected:
     // A relay for the station in `program`, not started: the test ticks it,
     // or starts it.
-    std::unique_ptr<Relay> make(const std::string& address, UploadSchedule schedule = ShortSchedule)
+    std::unique_ptr<Relay> make(const std::string& address, const UploadSchedule& schedule = ShortSchedule)
     {
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
+        return relayAt(program.path(), schedule);
+    }
+    // A relay for the station in `folder`, on the test's clock.
+    std::unique_ptr<Relay> relayAt(const std::string& folder, UploadSchedule schedule = ShortSchedule)
+    {
         schedule.clock = [this] { return now; };
-        auto relay = std::make_unique<Relay>(program.path() + "/", schedule,
+        auto relay = std::make_unique<Relay>(folder + "/", schedule,
                                              JournalPlace{journal.stream(), QString::fromStdString(state.path())});
         relay->setSeparators({',', '/'});  // a French user's, whoever runs the tests
         return relay;
@@ -56,6 +61,13 @@ protected:
     }
     void writeHistory() { WriteHistoryFile(program.file("history.dat"), {test::ExampleRecord()}); }
     static ReadingStatus lastStatus(const QSignalSpy& spy) { return spy.back().front().value<ReadingStatus>(); }
+    // Ticks `relay`, and ends the post it asks for as `outcome`.
+    static void postEndingAs(Relay& relay, const PostOutcome& outcome)
+    {
+        QSignalSpy posts(&relay, &Relay::postRequested);
+        relay.tick();
+        relay.postEnded(posts.back().front().value<quint64>(), outcome);
+    }
     // The journal's lines, without their stamps.
     std::vector<std::string> journalLines() const
     {
@@ -273,10 +285,8 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
     const UploadSchedule minutes{20ms, 1min, 1s};  // silent after two minutes without a record
     const QDateTime lastRecord = now.addSecs(-600);
     const auto postAndReceive = [&](Relay& relay) {
-        QSignalSpy posts(&relay, &Relay::postRequested);
         QSignalSpy statuses(&relay, &Relay::readingStatusChanged);
-        relay.tick();
-        relay.postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+        postEndingAs(relay, {Ending::Accepted, 200});
         return lastStatus(statuses);
     };
 
@@ -318,10 +328,8 @@ TEST_F(RelayTest, ARecordInAnHourTheClocksChangedIsTheReadingsTimeAndSaysNoSilen
         const QDateTime wall = QDateTime::fromString(QString::fromLatin1(shown) + u'Z', Qt::ISODate);
         WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(wall)});
         const auto relay = make("http://127.0.0.1:9", twentyMinutes);
-        QSignalSpy posts(relay.get(), &Relay::postRequested);
         QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
-        relay->tick();
-        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+        postEndingAs(*relay, {Ending::Accepted, 200});
         return lastStatus(statuses);
     };
     const ReadingStatus skipped = readingAt("2026-03-29T02:30:00", "2026-03-29T01:35:00Z");
@@ -340,12 +348,9 @@ TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWe
     const QDateTime ahead = now.addSecs(2 * 3600);
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(ahead)});
     const auto relay = make("http://127.0.0.1:9");  // an hour's running period
-    QSignalSpy posts(relay.get(), &Relay::postRequested);
     QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
-    for (int reading = 0; reading < 2; ++reading) {
-        relay->tick();
-        relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
-    }
+    for (int reading = 0; reading < 2; ++reading)
+        postEndingAs(*relay, {Ending::Accepted, 200});
     EXPECT_TRUE(StatusLineText(lastStatus(statuses), now).contains(u"(envoi "_qs))
         << "a reading dated after its post said as if it went when it was taken";
     const std::vector<std::string> lines = journalLines();
@@ -357,17 +362,9 @@ TEST_F(RelayTest, AStationWhoseClockIsAheadIsToldOnceAndItsReadingsSayWhenTheyWe
 TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
 {
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(-60))});
-    {
-        const auto relay = make("http://127.0.0.1:9");
-        QSignalSpy posts(relay.get(), &Relay::postRequested);
-        relay->tick();
-        relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
-    }
+    postEndingAs(*make("http://127.0.0.1:9"), {Ending::ServerUnreachable});
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now)}, true);
-    const auto relay = make("http://127.0.0.1:9");
-    QSignalSpy posts(relay.get(), &Relay::postRequested);
-    relay->tick();
-    relay->postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
+    postEndingAs(*make("http://127.0.0.1:9"), {Ending::Accepted, 200});
     EXPECT_EQ(journalLines(), std::vector<std::string>({"relev\xC3\xA9s interrompus : serveur injoignable",
                                                         "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 0 s (1 "
                                                         "relev\xC3\xA9 non re\xC3\xA7u)"}));
@@ -376,23 +373,11 @@ TEST_F(RelayTest, AnOutageThatARestartInterruptsEndsInTheNextRelaysJournal)
 TEST_F(RelayTest, AnOutageEndsInTheJournalOfItsStationsFolderMovedInBetween)
 {
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(-60))});
-    {
-        const auto relay = make("http://127.0.0.1:9");
-        QSignalSpy posts(relay.get(), &Relay::postRequested);
-        relay->tick();
-        relay->postEnded(posts.back().front().value<quint64>(), {Ending::ServerUnreachable});
-    }
+    postEndingAs(*make("http://127.0.0.1:9"), {Ending::ServerUnreachable});
     const std::string moved = program.path() + "-moved";
     std::filesystem::rename(program.path(), moved);
     WriteHistoryFile(moved + "/history.dat", {test::ExampleRecordAt(now)}, true);
-    {
-        UploadSchedule schedule = ShortSchedule;
-        schedule.clock = [this] { return now; };
-        Relay relay(moved + "/", schedule, JournalPlace{journal.stream(), QString::fromStdString(state.path())});
-        QSignalSpy posts(&relay, &Relay::postRequested);
-        relay.tick();
-        relay.postEnded(posts.back().front().value<quint64>(), {Ending::Accepted, 200});
-    }
+    postEndingAs(*relayAt(moved), {Ending::Accepted, 200});
     std::filesystem::rename(moved, program.path());
     EXPECT_EQ(journalLines(), std::vector<std::string>({"relev\xC3\xA9s interrompus : serveur injoignable",
                                                         "relev\xC3\xA9s r\xC3\xA9tablis apr\xC3\xA8s 0 s (1 "
@@ -404,11 +389,6 @@ TEST_F(RelayTest, AfterARestartDuringAnOutageTheStatusStillNamesTheLastReadingRe
 {
     const QDateTime recorded = now.addSecs(-600);
     WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(recorded)});
-    const auto postEndingAs = [](Relay& relay, const PostOutcome& outcome) {
-        QSignalSpy posts(&relay, &Relay::postRequested);
-        relay.tick();
-        relay.postEnded(posts.back().front().value<quint64>(), outcome);
-    };
     {
         const auto relay = make("http://127.0.0.1:9");
         postEndingAs(*relay, {Ending::Accepted, 200});
