@@ -6,10 +6,12 @@
 #                              (Debian's qt6-base-dev still brings Qt's Gui and
 #                              X development packages, which it never links)
 #   install-deps.sh --packages [ARCH...]
-#                              to build the service's Debian package for each
-#                              architecture (amd64, arm64, armhf), cross-built
-#                              on x86-64 with Debian's multiarch packages: what
-#                              debian/control says its build needs
+#                              to build the Debian packages (the service's, and
+#                              the window's where Debian builds the browser
+#                              engine) for each architecture named (amd64,
+#                              arm64, armhf), cross-built from this machine's
+#                              with Debian's multiarch packages: what
+#                              debian/control says their build needs
 #   install-deps.sh --tests    also the test frameworks, clang and clang-format, apprise,
 #                              lintian, and on x86-64 what cross-builds and runs
 #                              the programs for 64-bit ARM and the service for

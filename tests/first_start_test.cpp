@@ -22,6 +22,7 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -91,17 +92,29 @@ std::function<void(QMessageBox&)> Pressing(QMessageBox::StandardButton button, Q
     };
 }
 
-// The processes running `program`, by their PIDs.
-std::vector<pid_t> ProcessesOf(const std::string& program)
+// The processes running `program` with `variable` in their environment,
+// by their PIDs: this test's, not those another test runs beside it.
+std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& variable)
 {
     std::vector<pid_t> running;
     const std::filesystem::path wanted = std::filesystem::canonical(program);
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::error_code unreadable;
-        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == wanted)
-            running.push_back(std::stoi(entry.path().filename().string()));
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) != wanted)
+            continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        for (std::string set; std::getline(environment, set, '\0');)
+            if (set == variable)
+                running.push_back(std::stoi(entry.path().filename().string()));
     }
     return running;
+}
+
+// The folder the process `pid` runs in.
+std::string CurrentFolderOf(pid_t pid)
+{
+    std::error_code gone;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", gone).string();
 }
 
 class FirstStartTest : public testing::Test {
@@ -147,16 +160,24 @@ TEST_F(FirstStartTest, TheOwnersAnswersWriteTheSettingsAndAMenuEntryThatRelaysTh
     QProcess launch;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"PATH"_qs, QString::fromStdString(bin.path()) + u':' + environment.value(u"PATH"_qs));
+    const std::string ownState = "XDG_STATE_HOME=" + home.file("state");
     environment.insert(u"XDG_STATE_HOME"_qs, QString::fromStdString(home.file("state")));
     launch.setProcessEnvironment(environment);
     launch.setProcessChannelMode(QProcess::ForwardedChannels);
     launch.start(u"gtk-launch"_qs, {QFileInfo(entries.front()).completeBaseName()});
     const bool posted = server.waitForRequests(1, test::Patience);
     launch.waitForFinished();  // the program it started is nobody's child now: ended by its PID
-    for (const pid_t relay : ProcessesOf(VENTOREL_PROGRAM))
+    const std::vector<pid_t> relays = ProcessesOf(VENTOREL_PROGRAM, ownState);
+    std::vector<std::string> folders;
+    for (const pid_t relay : relays) {
+        folders.push_back(CurrentFolderOf(relay));
         ::kill(relay, SIGTERM);
+    }
     ASSERT_TRUE(posted) << "the entry did not start the station's relay";
     EXPECT_EQ(server.requests().front().path, "/import/index.php");
+    // Where the direct send writes its file.
+    EXPECT_EQ(folders, std::vector<std::string>{std::filesystem::canonical(station.path()).string()})
+        << "not started in the station's folder";
 }
 
 TEST_F(FirstStartTest, EachAnswerThatCannotServeIsAskedAgainWithItsReason)

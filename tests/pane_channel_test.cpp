@@ -65,14 +65,18 @@ protected:
                              u"</body></html>"_qs);
         });
     }
-    // The title the pane settles on: the one awaited, and still it once the engine is idle.
+    // The title the pane settles on: the one awaited, and no page the
+    // channel asked for after it. The engine starts its loads in the order
+    // they are asked for: any such page starts before a page of the test's
+    // own, loaded past the channel, has.
     bool settlesOn(const QString& title)
     {
-        const auto shown = [&] { return pane.title() == title && !loading; };
-        if (!test::WaitFor(shown, test::Patience))
+        const auto shows = [&](const QString& awaited) { return pane.title() == awaited && !loading; };
+        if (!test::WaitFor([&] { return shows(title); }, test::Patience))
             return false;
-        test::RunEventsFor(500);
-        return shown();
+        const int startedBefore = loadsStarted;
+        pane.setHtml(u"<html><head><title>"_qs + Marker + u"</title></head></html>"_qs);
+        return test::WaitFor([&] { return shows(Marker); }, test::Patience) && loadsStarted == startedBefore + 1;
     }
 
     QWebEngineView pane;
@@ -81,9 +85,15 @@ protected:
         pane, [](const PostOutcome& outcome) { return FailedPostPage(outcome, {}, QDateTime::currentDateTime()); }};
     test::QueuedPosts posts{channel};
     bool loading = false;
+    int loadsStarted = 0;
     QMetaObject::Connection watch[2] = {
-        QObject::connect(&pane, &QWebEngineView::loadStarted, [this] { loading = true; }),
+        QObject::connect(&pane, &QWebEngineView::loadStarted,
+                         [this] {
+                             loading = true;
+                             ++loadsStarted;
+                         }),
         QObject::connect(&pane, &QWebEngineView::loadFinished, [this] { loading = false; })};
+    const QString Marker = u"marque du test"_qs;
     test::DemoServer server;
 };
 

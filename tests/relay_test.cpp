@@ -96,9 +96,8 @@ TEST(UploadSchedule, SettingTheSameIntervalKeepsThePeriodRunning)
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);  // counts in milliseconds, so a restart shows
     timer.start(20min);
-    test::RunEventsFor(100);
+    ASSERT_TRUE(test::WaitFor([&] { return timer.remainingTimeAsDuration() < 20min - 50ms; }, test::Patience));
     const auto remaining = timer.remainingTimeAsDuration();
-    ASSERT_LT(remaining, 20min - 50ms);
     SetIntervalKeepingPeriod(timer, 20min);
     EXPECT_LE(timer.remainingTimeAsDuration(), remaining) << "the period restarted";
 
