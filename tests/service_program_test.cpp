@@ -3,6 +3,7 @@
 // notification socket, stopped by SIGTERM.
 #include "relay/relay_lock.h"
 #include "relay/station_key.h"
+#include "service/service_program.h"
 #include "support/demo_server.h"
 #include "support/file_opens.h"
 #include "support/private_namespace.h"
@@ -125,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Installed, FirstReadingTest, testing::Values(false, tru
                          [](const testing::TestParamInfo<bool>& installed) {
                              return installed.param ? "FromItsPackage" : "InItsFolder";
                          });
+
+TEST(ServiceProgram, SaysWhenTheFirstPostGoesAsItsScheduleHasIt)
+{
+    test::TempFolder station;
+    test::WriteFileBytes(station.file("ventorel.ini"), SettingsFor("http://127.0.0.1:9"));
+    test::NotifySocket systemd;
+    const test::ScopedVariable notify("NOTIFY_SOCKET", systemd.path().c_str());
+    const test::CapturedStream journal;
+    const UploadSchedule slowStart{5s, 20min, 1min};
+    ServiceProgram program(station.path() + "/", slowStart,
+                           {journal.stream(), QString::fromStdString(station.file("state"))}, u"test"_qs);
+    ASSERT_TRUE(program.start()) << journal.text();
+    const std::vector<std::string> said = systemd.receiveUntil("STATUS=Premier", Patience);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "STATUS=Premier envoi dans 5 secondes.");
+}
 
 TEST_F(ServiceProgramTest, AFolderMovedWhileItRelaysIsRelayedFromItsNewPlace)
 {
