@@ -277,6 +277,13 @@ as_owner "systemctl --user stop '$other_unit'"
 say "what systemd thinks of the unit's exposure"
 check "the unit's exposure is 4.0 or lower" exposed_little "$new_unit"
 
+say "another root's removal and configuration"
+relay_pid=$(main_pid "$new_unit")
+in_container env DPKG_ROOT=/var/tmp/another-root sh -c \
+  '/var/lib/dpkg/info/ventorel-service.prerm remove && /var/lib/dpkg/info/ventorel-service.postinst configure 1.2.0'
+check "dpkg's scripts for a system made under DPKG_ROOT leave this one's relays alone" \
+  [ "$(main_pid "$new_unit")" = "$relay_pid" ]
+
 say "a removal that fails"
 # What dpkg runs when a removal fails after the package's prerm.
 in_container /var/lib/dpkg/info/ventorel-service.prerm remove
