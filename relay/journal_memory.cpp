@@ -60,7 +60,7 @@ JournalMemory RecallJournalMemory(const std::string& path)
         if (!number || memory.missed < 0)
             return {};
     }
-    if (memory.missed > 0 && !memory.interruptedAt.isValid())
+    if (memory.lost() > 0 && !memory.interruptedAt.isValid())
         return {};
     return memory;
 }

@@ -687,13 +687,26 @@ TEST(ReadingJournal, ADamagedOrUnwritableMemoryCostsOnlyThePairing)
     const test::TempFolder state;
     const QDateTime lost = InParis(QDate(2026, 12, 16), QTime(14, 40)), back = lost.addSecs(1200);
     const ReadingStatus received{Fate::Received, back, "200", {}, back.addSecs(1200)};
-    const char* const damaged[] = {"", "\xFF\xFE\x00garbage", "interrompus=hier\nnon_recus=2\n",
-                                   "interrompus=2026-12-16T13:40:00.000Z\nnon_recus=-4\n", "non_recus=3\n"};
+    const char* const damaged[] = {"",
+                                   "\xFF\xFE\x00garbage",
+                                   "interrompus=hier\nnon_recus=2\n",
+                                   "interrompus=2026-12-16T13:40:00.000Z\nnon_recus=-4\n",
+                                   "non_recus=3\n",
+                                   "non_recus_au_demarrage=1\n"};
+    // An outage journaled over a damaged memory is the one a new memory gives.
+    const std::vector<ReadingStatus> outage = {ReadingStatus{Fate::NotReceived, lost, "serveur injoignable", {}, back},
+                                               received};
+    const std::vector<std::string> fromNothing = JournalOf(outage, state.file("new"));
+    ASSERT_EQ(fromNothing.size(), 2u);
+    EXPECT_EQ(JournalOf({received}, state.file("new")), std::vector<std::string>{});
     for (const char* memory : damaged) {
         SCOPED_TRACE(memory);
         test::WriteFileBytes(state.file("damaged"), memory);
-        EXPECT_EQ(JournalOf({received}, state.file("damaged")), std::vector<std::string>{});
         EXPECT_EQ(RecallJournalMemory(state.file("damaged")), JournalMemory{});
+        test::WriteFileBytes(state.file("damaged"), memory);
+        EXPECT_EQ(JournalOf({received}, state.file("damaged")), std::vector<std::string>{});
+        test::WriteFileBytes(state.file("damaged"), memory);
+        EXPECT_EQ(JournalOf(outage, state.file("damaged")), fromNothing);
     }
 
     test::WriteFileBytes(state.file("a-file"), "");
