@@ -8,6 +8,9 @@ string_value() { printf '%s' "$1" | sed -e 's/\\/\\\\/g'; }
 # field code.
 exec_argument() { printf '"%s"' "$(printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g' -e 's/\\/\\\\/g' -e 's/%/%%/g')"; }
 
+# A word for the owner to paste into a shell, whatever it holds.
+shell_word() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+
 # A user manager answers in a desktop session, or with lingering; elsewhere
 # what it would have been asked is said, for the owner to run in a session.
 if systemctl --user show-environment > /dev/null 2>&1; then manager=yes; else manager=no; fi
@@ -18,7 +21,7 @@ systemctl_user() {
   fi
   printf '  systemctl --user'
   for word in "$@"; do
-    case "$word" in *[!A-Za-z0-9_.@:/=-]*) printf " '%s'" "$word" ;; *) printf ' %s' "$word" ;; esac
+    case "$word" in *[!A-Za-z0-9_.@:/=-]*) printf ' %s' "$(shell_word "$word")" ;; *) printf ' %s' "$word" ;; esac
   done
   echo
 }

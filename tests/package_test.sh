@@ -40,9 +40,10 @@ template_verifies() {
 # reachable without the session's runtime folder and bus):
 # the instance's drop-in carries this session's locale names, the commands
 # are said for a session with an exit status that says nothing was enabled,
-# and --disable takes the drop-in away.
+# the example's command pastes as it is, whatever the folder's name, and
+# --disable takes the drop-in away.
 enables_with_its_locale() {
-  local root=$1 station="$scratch/station météo-1" home="$scratch/home"
+  local root=$1 station="$scratch/station d'été-1" home="$scratch/home"
   mkdir -p "$station" "$home"
   local unit dropin
   unit="ventorel-service@$(systemd-escape --path "$station").service"
@@ -55,6 +56,9 @@ enables_with_its_locale() {
   [ "$(cat "$dropin")" = "$(printf '[Service]\nEnvironment=LANG=fr_FR.UTF-8\nEnvironment=LC_NUMERIC=de_DE.UTF-8')" ] ||
     { echo "the drop-in: $(cat "$dropin")"; return 1; }
   grep -qxF "  systemctl --user enable --now '$unit'" "$scratch/said" || { cat "$scratch/said"; return 1; }
+  local example
+  example=$(grep '^  install ' "$scratch/said")
+  [ "$(eval "set -- $example" && echo "$5")" = "$station/ventorel.ini" ] || { echo "pasted: $example"; return 1; }
   "${away[@]}" sh "$root/usr/bin/ventorel-service-enable" --disable "$station" > "$scratch/said" && return 1
   grep -qxF "  systemctl --user disable --now '$unit'" "$scratch/said" && [ ! -e "$dropin" ]
 }
