@@ -112,7 +112,8 @@ no_remote_trouble() { ! journal "$1" 4 | grep -qE 'contrôle injoignable|alerte 
 posted_more_than() { [ "$(posts)" -gt "$1" ]; }
 # The enabled instances of a template, by default the package's.
 enabled_instances() { as_owner 'ls ~/.config/systemd/user/default.target.wants/' | grep "^${1:-ventorel-service@}" || true; }
-main_pid() { property "$1" ExecMainPID; }
+# The unit's running process; 0 once it has stopped.
+main_pid() { property "$1" MainPID; }
 runs_installed_program() { [ "$(in_container readlink "/proc/$1/exe")" = /usr/bin/ventorel-service ]; }
 # The unit's journal lines at priority $2 that end with $3.
 journal_count() { journal "$1" "$2" | awk -v end="$3" 'substr($0, length($0) - length(end) + 1) == end' | wc -l; }
