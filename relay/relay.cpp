@@ -53,7 +53,8 @@ Relay::Relay(std::string stationFolder, const UploadSchedule& schedule, const Jo
       uploadTimer_(new QTimer(this)),
       journalStream_(journal.stream),
       journal_(journal, QFile::decodeName(settings_.settingsPath.c_str())),
-      remoteWatch_(schedule, journal.stream)
+      remoteWatch_(schedule, journal.stream),
+      writingWatch_(schedule.runningPeriod)
 {
     uploadTimer_->setInterval(schedule_.startingPeriod);
     connect(uploadTimer_, &QTimer::timeout, this, &Relay::tick);
@@ -185,14 +186,12 @@ Relay::Reading Relay::noteNewestReading(const QDateTime& tick)
     if (!newest)
         return {tick};  // nothing says whether the station writes
     const QDateTime recordedAt = RecordedAt(newest->record.timeStamp, tick);
-    const auto silentFor = std::chrono::seconds(recordedAt.secsTo(tick));
-    const QDateTime wasSilentSince =
-        std::exchange(silentSince_, silentFor > 2 * schedule_.runningPeriod ? recordedAt : QDateTime());
+    const QDateTime wasSilentSince = std::exchange(silentSince_, writingWatch_.silentSince(recordedAt, tick));
     const QDateTime wroteAgainAt = wasSilentSince.isValid() && recordedAt > wasSilentSince
                                        ? FirstRecordAfter(table, wasSilentSince, tick)
                                        : QDateTime();
-    // A clock ahead would also keep a station that stops from being told silent for as long.
-    const bool clockAhead = -silentFor > schedule_.runningPeriod;
+    // Its readings would seem posted before they were taken.
+    const bool clockAhead = std::chrono::milliseconds(tick.msecsTo(recordedAt)) > schedule_.runningPeriod;
     if (clockAhead && !clockAheadSaid_)
         Say(journalStream_, LinePriority::Warning, ClockAheadLine(recordedAt, tick));
     clockAheadSaid_ = clockAhead;

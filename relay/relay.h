@@ -6,6 +6,7 @@
 #include "relay/reading_status.h"
 #include "relay/remote_watch.h"
 #include "relay/upload_schedule.h"
+#include "relay/writing_watch.h"
 #include "station/observation_model.h"
 #include "station/regional_separators.h"
 #include "station/station_settings.h"
@@ -114,6 +115,7 @@ private:
     quint64 lastPost_ = 0;
     std::map<quint64, Reading> readingsUnderWay_;
     QDateTime lastReceived_;
+    WritingWatch writingWatch_;
     QDateTime silentSince_;  // see ReadingStatus::silentSince; kept while no record is read
     bool clockAheadSaid_ = false;
 };

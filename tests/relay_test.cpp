@@ -69,10 +69,11 @@ protected:
         relay.postEnded(posts.back().front().value<quint64>(), outcome);
     }
     // The journal's lines, without their stamps.
-    std::vector<std::string> journalLines() const
+    std::vector<std::string> journalLines() const { return WithoutStamps(journal.text()); }
+    static std::vector<std::string> WithoutStamps(const std::string& text)
     {
         std::vector<std::string> lines;
-        std::istringstream said(journal.text());
+        std::istringstream said(text);
         for (std::string line; std::getline(said, line);)
             lines.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
         return lines;
@@ -315,6 +316,54 @@ TEST_F(RelayTest, AStationThatStopsWritingIsToldOnceAndSoIsItsReturn)
         << lines[0];
     EXPECT_EQ(lines[1], "la station \xC3\xA9"
                         "crit de nouveau, apr\xC3\xA8s 5 min sans relev\xC3\xA9");
+}
+
+TEST_F(RelayTest, AStationIsToldSilentByWhatItWritesWhateverItsClockReads)
+{
+    const UploadSchedule twentyMinutes{20ms, 20min, 1s};
+    const struct {
+        const char* station;
+        int clockAhead;  // seconds
+        bool writes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Kept on standard time in summer: only the first sight goes by its age.
+        {"an hour behind, writing",
+         -3600,
+         true,
+         {"la station n'\xC3\xA9"
+          "crit plus depuis",
+          "la station \xC3\xA9"
+          "crit de nouveau"}},
+        {"on time, writing", 0, true, {}},
+        {"ahead, stopped",
+         7200,
+         false,
+         {"l'horloge de la station avance", "la station n'\xC3\xA9"
+                                            "crit plus depuis"}},
+    };
+    test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=http://127.0.0.1:9\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        std::filesystem::remove(program.file("history.dat"));
+        const test::CapturedStream said;
+        const test::TempFolder memory;
+        UploadSchedule schedule = twentyMinutes;
+        schedule.clock = [this] { return now; };
+        Relay relay(program.path() + "/", schedule, {said.stream(), QString::fromStdString(memory.path())});
+        QSignalSpy statuses(&relay, &Relay::readingStatusChanged);
+        for (int tick = 0; tick < 5; ++tick) {
+            if (tick == 0 || c.writes)
+                WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(c.clockAhead))}, true);
+            postEndingAs(relay, {Ending::Accepted, 200});
+            now = now.addSecs(1200);
+        }
+        EXPECT_EQ(lastStatus(statuses).silentSince.isValid(), !c.writes);
+        const std::vector<std::string> lines = WithoutStamps(said.text());
+        ASSERT_EQ(lines.size(), c.lines.size()) << journal.text();
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            EXPECT_TRUE(lines[line].starts_with(c.lines[line])) << lines[line];
+    }
 }
 
 TEST_F(RelayTest, ARecordInAnHourTheClocksChangedIsTheReadingsTimeAndSaysNoSilence)
