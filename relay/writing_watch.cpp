@@ -4,8 +4,9 @@ namespace ventorel {
 
 QDateTime WritingWatch::silentSince(const QDateTime& newestRecord, const QDateTime& tick)
 {
-    // An older history than the last one (a file replaced, say) is seen anew.
-    if (!newest_.isValid() || newestRecord != newest_) {
+    // A newer record came while watched; an older one (a history replaced,
+    // say) is seen anew, as the first is.
+    if (newestRecord != newest_) {
         seenToCome_ = newest_.isValid() && newestRecord > newest_;
         newest_ = newestRecord;
         newestSeenAt_ = tick;
