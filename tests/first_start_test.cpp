@@ -160,14 +160,14 @@ TEST_F(FirstStartTest, TheOwnersAnswersWriteTheSettingsAndAMenuEntryThatRelaysTh
     QProcess launch;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"PATH"_qs, QString::fromStdString(bin.path()) + u':' + environment.value(u"PATH"_qs));
-    const std::string ownState = "XDG_STATE_HOME=" + home.file("state");
-    environment.insert(u"XDG_STATE_HOME"_qs, QString::fromStdString(home.file("state")));
+    const std::string ownState = home.file("state");
+    environment.insert(u"XDG_STATE_HOME"_qs, QString::fromStdString(ownState));
     launch.setProcessEnvironment(environment);
     launch.setProcessChannelMode(QProcess::ForwardedChannels);
     launch.start(u"gtk-launch"_qs, {QFileInfo(entries.front()).completeBaseName()});
     const bool posted = server.waitForRequests(1, test::Patience);
     launch.waitForFinished();  // the program it started is nobody's child now: ended by its PID
-    const std::vector<pid_t> relays = ProcessesOf(VENTOREL_PROGRAM, ownState);
+    const std::vector<pid_t> relays = ProcessesOf(VENTOREL_PROGRAM, "XDG_STATE_HOME=" + ownState);
     std::vector<std::string> folders;
     for (const pid_t relay : relays) {
         folders.push_back(CurrentFolderOf(relay));

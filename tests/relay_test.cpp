@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace ventorel {
@@ -44,12 +45,15 @@ protected:
         test::WriteFileBytes(program.file("ventorel.ini"), "[serveur]\nadresse=" + address + "\n");
         return relayAt(program.path(), schedule);
     }
-    // A relay for the station in `folder`, on the test's clock.
-    std::unique_ptr<Relay> relayAt(const std::string& folder, UploadSchedule schedule = ShortSchedule)
+    // A relay for the station in `folder`, on the test's clock, its journal
+    // the test's unless `place` says where.
+    std::unique_ptr<Relay> relayAt(const std::string& folder, UploadSchedule schedule = ShortSchedule,
+                                   std::optional<JournalPlace> place = std::nullopt)
     {
         schedule.clock = [this] { return now; };
-        auto relay = std::make_unique<Relay>(folder + "/", schedule,
-                                             JournalPlace{journal.stream(), QString::fromStdString(state.path())});
+        auto relay = std::make_unique<Relay>(
+            folder + "/", schedule,
+            place.value_or(JournalPlace{journal.stream(), QString::fromStdString(state.path())}));
         relay->setSeparators({',', '/'});  // a French user's, whoever runs the tests
         return relay;
     }
@@ -348,19 +352,18 @@ TEST_F(RelayTest, AStationIsToldSilentByWhatItWritesWhateverItsClockReads)
         std::filesystem::remove(program.file("history.dat"));
         const test::CapturedStream said;
         const test::TempFolder memory;
-        UploadSchedule schedule = twentyMinutes;
-        schedule.clock = [this] { return now; };
-        Relay relay(program.path() + "/", schedule, {said.stream(), QString::fromStdString(memory.path())});
-        QSignalSpy statuses(&relay, &Relay::readingStatusChanged);
+        const auto relay =
+            relayAt(program.path(), twentyMinutes, JournalPlace{said.stream(), QString::fromStdString(memory.path())});
+        QSignalSpy statuses(relay.get(), &Relay::readingStatusChanged);
         for (int tick = 0; tick < 5; ++tick) {
             if (tick == 0 || c.writes)
                 WriteHistoryFile(program.file("history.dat"), {test::ExampleRecordAt(now.addSecs(c.clockAhead))}, true);
-            postEndingAs(relay, {Ending::Accepted, 200});
+            postEndingAs(*relay, {Ending::Accepted, 200});
             now = now.addSecs(1200);
         }
         EXPECT_EQ(lastStatus(statuses).silentSince.isValid(), !c.writes);
         const std::vector<std::string> lines = WithoutStamps(said.text());
-        ASSERT_EQ(lines.size(), c.lines.size()) << journal.text();
+        ASSERT_EQ(lines.size(), c.lines.size()) << said.text();
         for (std::size_t line = 0; line < lines.size(); ++line)
             EXPECT_TRUE(lines[line].starts_with(c.lines[line])) << lines[line];
     }
@@ -750,12 +753,14 @@ TEST(ReadingJournal, ADamagedOrUnwritableMemoryCostsOnlyThePairing)
     EXPECT_EQ(JournalOf({received}, state.file("new")), std::vector<std::string>{});
     for (const char* memory : damaged) {
         SCOPED_TRACE(memory);
-        test::WriteFileBytes(state.file("damaged"), memory);
-        EXPECT_EQ(RecallJournalMemory(state.file("damaged")), JournalMemory{});
-        test::WriteFileBytes(state.file("damaged"), memory);
-        EXPECT_EQ(JournalOf({received}, state.file("damaged")), std::vector<std::string>{});
-        test::WriteFileBytes(state.file("damaged"), memory);
-        EXPECT_EQ(JournalOf(outage, state.file("damaged")), fromNothing);
+        // Written again before each use: the journal replaces it.
+        const auto damagedMemory = [&] {
+            test::WriteFileBytes(state.file("damaged"), memory);
+            return state.file("damaged");
+        };
+        EXPECT_EQ(RecallJournalMemory(damagedMemory()), JournalMemory{});
+        EXPECT_EQ(JournalOf({received}, damagedMemory()), std::vector<std::string>{});
+        EXPECT_EQ(JournalOf(outage, damagedMemory()), fromNothing);
     }
 
     test::WriteFileBytes(state.file("a-file"), "");
